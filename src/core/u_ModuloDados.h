@@ -444,9 +444,29 @@ public:
     // "logo.png" da pasta do programa, se existir; senão texto vazio (não lê EMPRESA).
     QString Logo();
 
+    // --- contas a receber (customers/dm_Receber.cpp) ---
+    // qry_Contas reaberta com todas as contas do cliente, quitadas inclusive.
+    void AbrirContasReceber(int vp_CdCliente);
+    // VALOR_PAGO passa a ser VALOR_DEVIDO.
+    void QuitartotalReceber(int vp_Cdcontrole);
+    // VALOR_PAGO passa a ser o valor dado (substitui, não soma).
+    void QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago);
+
     // --- impressão (printing/dm_Impressao.cpp) ---
     // Cupom da venda na impressora de vendas (Impressora.ini); visualiza se vp_Preview_Venda é "SIM".
     void ImprimeVenda(int NRVENDA);
+    // OS completa (TIPO "PADRAO") ou compacta ("TERMICA"), direto na impressora da finalidade.
+    void ImprimirOS(int NROS);
+    // Recibo de entrada com o checklist, na tela; só com TIPO "TERMICA".
+    void Imprimir_Recibo_Entrada_OS(int NROS);
+    // Comprovante de retorno, na tela, com a impressora de vendas.
+    void ImprimeRetornoOS(int NROS);
+    // Recibo de pagamento da conta a receber; visualiza se vp_Preview_Venda é "SIM".
+    void ImprimirRecibo(int CDCONTROLE);
+    // Pedido de compra, sempre na tela, na impressora padrão.
+    void ImprimePedidoCompra(int CDCONTROLE);
+    // Reabre as três consultas do fechamento para o período (as duas pontas incluídas).
+    void Relatorio_fechamento(const QDate& vDATAInicial, const QDate& vDATAfinal);
 
 private:
     QSqlQuery prepararConsulta(const QStringList& linhas, const TParametros& parametros);
