@@ -10,6 +10,7 @@
 #include "core/u_ModuloDados.h"
 #include "mainwin/u_GerenciadorEstilos.h"
 #include "mainwin/u_Principal.h"
+#include "printing/u_ListaImpressoras.h"
 
 int IniciarPrograma(const std::function<int()>& lacoDeEventos)
 {
@@ -27,6 +28,8 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
 
     try {
         Tfrm_Principal principal; // a janela principal do programa, ainda escondida
+        // a configuração de impressoras nasce escondida e fica até o fim (o menu cria outras)
+        Tfrm_ListaImpressoras impressoras(&principal);
         int resultado = QDialog::Rejected;
         {
             Tfrm_Senha senha;

@@ -7,6 +7,7 @@
 #include "core/u_Telas.h"
 #include "mainwin/u_Inicializacao.h"
 #include "mainwin/u_Principal.h"
+#include "printing/u_ListaImpressoras.h"
 #include "support/suporte.h"
 #include "util/u_alicerce_com.h"
 
@@ -91,8 +92,9 @@ private slots:
         AmbienteTeste amb(semModulo());
         criarUsuario(amb, "MARIA", "Segredo1");
         amb.dialogos().aoAbrirJanela([](QDialog* j) {
-            // a janela principal já existe, escondida, enquanto o login está aberto
-            if (!frm_Principal || frm_Principal->isVisible())
+            // a janela principal e a das impressoras já existem, escondidas, enquanto o login está aberto
+            if (!frm_Principal || frm_Principal->isVisible() || !frm_ListaImpressoras ||
+                frm_ListaImpressoras->isVisible())
                 return int(QDialog::Rejected);
             QTest::keyClicks(j->findChild<QLineEdit*>("edt_Usuario"), "maria");
             QTest::keyClicks(j->findChild<QLineEdit*>("edt_Senha"), "Segredo1");
@@ -112,6 +114,7 @@ private slots:
         QCOMPARE(usuarioNaBarra, QStringLiteral("Usuário : MARIA"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Sistema para Ordem de Serviço e vendas"));
         QVERIFY(!frm_Principal);
+        QVERIFY(!frm_ListaImpressoras);
         QVERIFY(amb.dialogos().mensagens().isEmpty());
     }
 
