@@ -324,8 +324,11 @@ void Tfrm_CadCliente::mostrarMenuClientes(const QPoint& ponto)
     Checarcontadocliente1->setObjectName(QStringLiteral("Checarcontadocliente1"));
     Checarcontadocliente1->setEnabled(ModuloDados->Qry_Clientes->linhaAtual() >= 0 &&
                                       TelaDisponivel(QStringLiteral("FichaCliente")));
-    connect(Checarcontadocliente1, &QAction::triggered, this,
-            [this] { AbrirTela(QStringLiteral("FichaCliente"), this); });
+    connect(Checarcontadocliente1, &QAction::triggered, this, [this] {
+        // a ficha é a do cliente da linha atual, não a do último achado pelo nome ou CPF
+        ModuloDados->vCDCONTROLE_CLIENTE = ModuloDados->Qry_Clientes->campo(QStringLiteral("CDCONTROLE")).toInt();
+        AbrirTela(QStringLiteral("FichaCliente"), this);
+    });
     MenuClientes.exec(ui->dbg_ListaDeClientes->viewport()->mapToGlobal(ponto));
 }
 

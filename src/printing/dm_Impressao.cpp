@@ -96,3 +96,27 @@ static TRegistroTela g_telaImprimePedidoCompra("ImprimePedidoCompra", [](QWidget
 // Quem pede põe o número em vNRVENDA_Impressao antes de abrir.
 static TRegistroTela g_telaImprimeVenda("ImprimeVenda",
                                         [](QWidget*) { ModuloDados->ImprimeVenda(ModuloDados->vNRVENDA_Impressao); });
+
+//--------------------------------------------------------------------------------------------------
+// Recibo de pagamento de uma conta a receber (ficha do cliente)
+#include "core/u_Relogio.h"
+#include "printing/urel_Recibo_de_pagamento.h"
+
+void TModuloDados::ImprimirRecibo(int CDCONTROLE)
+{
+    const QString impressora = ImpressoraDaFinalidade(QStringLiteral("IMPRESSORA_VENDAS"));
+    const QSqlRecord conta = LerRegistro({QStringLiteral("SELECT R.VALOR_PAGO,"), QStringLiteral("C.NOME"),
+                                          QStringLiteral("FROM"), QStringLiteral("RECEBER R,"),
+                                          QStringLiteral("CLIENTES C"), QStringLiteral("WHERE C.CDCONTROLE=R.CDCLIENTE"),
+                                          QStringLiteral("AND R.CDCONTROLE = :CDCONTROLE")},
+                                         {{QStringLiteral("CDCONTROLE"), CDCONTROLE}});
+    if (conta.isEmpty()) {
+        // um recibo em branco, com 0,00, não serve de comprovante a ninguém
+        Dialogos().mensagem(QStringLiteral("Conta não encontrada"));
+        return;
+    }
+    const TRelatorio rel = RelatorioReciboPagamento(conta.value(QStringLiteral("NOME")).toString(),
+                                                    conta.value(QStringLiteral("VALOR_PAGO")).toDouble(), FEmpresa(),
+                                                    Hoje());
+    ImprimirOuVisualizar(rel, vp_Preview_Venda, impressora, QStringLiteral("Recibo de pagamento"));
+}

@@ -1,6 +1,7 @@
 #include "printing/urel_Impressao_Venda.h"
 
 #include "core/u_Valores.h"
+#include "printing/u_BlocoEmpresa.h"
 
 namespace
 {
@@ -19,7 +20,6 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     rel.margens = QMarginsF(1, 3, 1, 3);
     const double L = rel.larguraUtil();
     const QSqlRecord primeira = linhas.isEmpty() ? QSqlRecord() : linhas.first();
-    const TFonte pequena(QStringLiteral("Arial"), 6);
     const TFonte negrito(QStringLiteral("Arial"), 8, TFonte::Negrito);
 
     TBanda titulo(48);
@@ -27,12 +27,7 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     const QImage figura = logo.isEmpty() ? QImage() : QImage(logo);
     if (!figura.isNull())
         titulo.figura(QRectF(0, 0, MmDePixels(106), MmDePixels(29)), figura);
-    const double xEmp = MmDePixels(112);
-    titulo.linhaVertical(xEmp - 1, 0, 27);
-    const QStringList blocoEmpresa{empresa.var_NOEMPRESA, empresa.var_CNPJ,   empresa.var_IE,    empresa.var_Telefone,
-                                   empresa.var_Endereco,  empresa.var_Bairro, empresa.var_Cidade};
-    for (int i = 0; i < blocoEmpresa.size(); ++i)
-        titulo.texto(xEmp, i * 3.8, L - xEmp, 3.6, blocoEmpresa.at(i), pequena);
+    BlocoEmpresaCupom(titulo, empresa, L);
     titulo.texto(0, 29, 14, 4, QStringLiteral("Venda :"));
     titulo.texto(14, 29, 30, 4, Texto(primeira, "NRVENDA"), negrito);
     titulo.texto(40, 29, 10, 4, QStringLiteral("Data : "));

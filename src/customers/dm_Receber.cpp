@@ -1,0 +1,23 @@
+// Contas a receber do módulo de dados: a lista da ficha do cliente e as duas quitações.
+// As contas nascem na base, das vendas a prazo; o PAGO da venda segue a conta pelos gatilhos.
+#include "core/u_ModuloDados.h"
+
+void TModuloDados::AbrirContasReceber(int vp_CdCliente)
+{
+    qry_Contas->fechar();
+    qry_Contas->setParametro(QStringLiteral("CDCLIENTE"), vp_CdCliente);
+    qry_Contas->abrir();
+}
+
+void TModuloDados::QuitartotalReceber(int vp_Cdcontrole)
+{
+    Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = VALOR_DEVIDO WHERE CDCONTROLE=:CDCONTROLE")},
+             {{QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+}
+
+void TModuloDados::QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago)
+{
+    Executar(
+        {QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = :VALOR_PAGO"), QStringLiteral("WHERE CDCONTROLE=:CDCONTROLE")},
+        {{QStringLiteral("VALOR_PAGO"), vp_valor_Pago}, {QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+}
