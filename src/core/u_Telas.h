@@ -36,6 +36,7 @@ struct TRegistroTela
 //   "AtualizaDadosCliente" (celular do cliente vCDCONTROLE_CLIENTE).
 //   Clientes: "Clientes.Novo" já abre em modo novo e fecha depois de cadastrar; "Clientes.Selecionar"
 //   abre no modo de escolha (Tag 3) e deixa o escolhido em vCDCONTROLE_CLIENTE; o menu da lista
-//   de clientes abre "FichaCliente" (ficha do cliente da linha atual de Qry_Clientes).
+//   de clientes e o "Quitar" da lista de vendas abrem "FichaCliente" (ficha do cliente vCDCONTROLE_CLIENTE,
+//   posto por quem abre).
 //   Empresa: fechar a janela dos parâmetros com EMPRESA vazia pede QCoreApplication::exit(0) por
 //   chamada enfileirada (vale também antes de app.exec()); quem abriu não precisa fazer nada.
