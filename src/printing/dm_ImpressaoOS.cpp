@@ -13,8 +13,7 @@
 #include "printing/urel_Impressao_Retorno_OS.h"
 #include "printing/urel_Recibo_de_Entrada.h"
 
-namespace
-{
+namespace {
 const QString kPadrao = QStringLiteral("PADRAO");
 const QString kTermica = QStringLiteral("TERMICA");
 
@@ -56,8 +55,8 @@ void TModuloDados::ImprimirOS(int NROS)
     if (AvisarSemTipo(tipo) || (tipo != kPadrao && tipo != kTermica))
         return;
     const bool padrao = tipo == kPadrao;
-    const QString impressora =
-        ImpressoraDaFinalidade(padrao ? QStringLiteral("IMPRESSORA_OS_PADRAO") : QStringLiteral("IMPRESSORA_OS_TERMICA"));
+    const QString impressora = ImpressoraDaFinalidade(padrao ? QStringLiteral("IMPRESSORA_OS_PADRAO")
+                                                             : QStringLiteral("IMPRESSORA_OS_TERMICA"));
     const QVector<QSqlRecord> linhas = LinhasDaOS(*this, NROS);
     if (linhas.isEmpty())
         return;

@@ -66,8 +66,7 @@ void MontarBlocoEmpresa(TBanda& banda, double x, double y, double largura, const
         banda.texto(x + 1.5, y + i * 3.5, largura - x - 1.5, 3.3, bloco.at(i), TFonte(QStringLiteral("Arial"), 6));
 }
 
-namespace
-{
+namespace {
 // A folha deitada tem 287 mm úteis: cada metade 139,5 mm, com 4 mm de cada lado do divisor.
 constexpr double LarguraMetade = 139.5;
 constexpr double Divisor = 143.5;

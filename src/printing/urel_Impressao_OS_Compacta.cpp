@@ -29,10 +29,8 @@ double MontarCabecalhoCompacto(TBanda& b, double y, double L, const QSqlRecord& 
     {
         const char* rotulo;
         const char* campo;
-    } aparelho[] = {{"Tipo do Equipamento :", "APARELHO"},
-                    {"Equipamento :", "MODELO"},
-                    {"Marca :", "MARCA"},
-                    {"MEI :", "IMEI"}};
+    } aparelho[] = {
+        {"Tipo do Equipamento :", "APARELHO"}, {"Equipamento :", "MODELO"}, {"Marca :", "MARCA"}, {"MEI :", "IMEI"}};
     for (const auto& a : aparelho) {
         b.texto(0, y, 31, 4, QString::fromUtf8(a.rotulo), normal);
         b.texto(31, y, L - 31, 4, TextoCampoOS(os, a.campo), negrito);

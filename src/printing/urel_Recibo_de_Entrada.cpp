@@ -3,8 +3,7 @@
 #include "printing/urel_Impressao_OS.h"
 #include "printing/urel_Impressao_OS_Compacta.h"
 
-namespace
-{
+namespace {
 // Uma linha do checklist, emoldurada: o ponto, o "S" de aprovado e a marca de conferido.
 TBanda LinhaDoChecklist(const QSqlRecord& linha, double L)
 {

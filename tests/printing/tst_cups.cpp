@@ -18,8 +18,7 @@
 #include "support/ambiente_teste.h"
 #include "support/suporte.h"
 
-namespace
-{
+namespace {
 QString Rodar(const QString& programa, const QStringList& args)
 {
     QProcess p;

@@ -12,8 +12,8 @@
 #include <tuple>
 
 #include "core/u_ArquivoIni.h"
-#include "core/u_ModuloDados.h"
 #include "core/u_Dataset.h"
+#include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 #include "printing/u_DestinoImpressao.h"
 #include "printing/u_ListaImpressoras.h"
@@ -26,8 +26,7 @@
 #include "support/ambiente_teste.h"
 #include "support/suporte.h"
 
-namespace
-{
+namespace {
 constexpr double Tol = 0.05; // mm
 constexpr int kOS = 31;
 
@@ -186,11 +185,20 @@ private slots:
         QTest::addColumn<bool>("paisagem");
         QTest::addColumn<QString>("mensagem");
         const QString aviso = QStringLiteral("Não existe definição de impressora para as Ordens de Serviços !");
-        QTest::newRow("PADRAO") << "PADRAO" << "QRP_OS" << "PDF_A4" << QSizeF(210, 297) << true << "";
-        QTest::newRow("TERMICA") << "TERMICA" << "qrp_OS_Compacta" << "PDF_TERMICA" << QSizeF(80, 220) << false << "";
-        QTest::newRow("vazio") << "" << "" << "" << QSizeF() << false << aviso;
-        QTest::newRow("sem a chave") << QString() << "" << "" << QSizeF() << false << "";
-        QTest::newRow("minúsculas") << "termica" << "" << "" << QSizeF() << false << "";
+        QTest::newRow("PADRAO") << "PADRAO"
+                                << "QRP_OS"
+                                << "PDF_A4" << QSizeF(210, 297) << true << "";
+        QTest::newRow("TERMICA") << "TERMICA"
+                                 << "qrp_OS_Compacta"
+                                 << "PDF_TERMICA" << QSizeF(80, 220) << false << "";
+        QTest::newRow("vazio") << ""
+                               << ""
+                               << "" << QSizeF() << false << aviso;
+        QTest::newRow("sem a chave") << QString() << ""
+                                     << "" << QSizeF() << false << "";
+        QTest::newRow("minúsculas") << "termica"
+                                    << ""
+                                    << "" << QSizeF() << false << "";
     }
     void imprimirOSPeloTipo()
     {
@@ -241,8 +249,7 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("TERMICA") << "TERMICA" << true << "";
         QTest::newRow("PADRAO") << "PADRAO" << false << "";
-        QTest::newRow("vazio") << "" << false
-                               << "Não existe definição de impressora para as Ordens de Serviços !";
+        QTest::newRow("vazio") << "" << false << "Não existe definição de impressora para as Ordens de Serviços !";
         QTest::newRow("sem a chave") << QString() << false << "";
     }
     void reciboPeloTipo()
@@ -371,8 +378,10 @@ private slots:
     {
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<QString>("rotulo");
-        QTest::newRow("sem chip") << "SEM_CHIP" << "Sem CHIP";
-        QTest::newRow("carcaça riscada") << "CARCACA_RISCADA" << "Carcaça riscada";
+        QTest::newRow("sem chip") << "SEM_CHIP"
+                                  << "Sem CHIP";
+        QTest::newRow("carcaça riscada") << "CARCACA_RISCADA"
+                                         << "Carcaça riscada";
     }
     void condicaoMarcadaNaCompleta()
     {
