@@ -21,6 +21,7 @@
 #include "printing/urel_Impressao_OS_Compacta.h"
 #include "printing/urel_Impressao_Retorno_OS.h"
 #include "printing/urel_Recibo_de_Entrada.h"
+#include "serviceorders/u_CadCheckList_Entrada_OS.h"
 #include "serviceorders/u_CadOrdemdeServico.h"
 #include "serviceorders/u_ListaOrdensdeServico.h"
 #include "support/ambiente_teste.h"
@@ -479,18 +480,27 @@ private slots:
         QCOMPARE(sumario.value(tecnico + 1), QStringLiteral("CARLOS"));
     }
 
-    // A operação usa Qry_CheckLista_Entrada_OS, que a janela do checklist mostra: a linha atual fica.
-    void reciboMantemALinhaDoChecklist()
+    // Pela tela: F2 ("Imprimir recibo") na janela do checklist mostra o recibo; a janela mostra a
+    // mesma consulta que o recibo reabre, e continua na linha em que estava.
+    void f2NoChecklistDaOS()
     {
         Cenario c;
         c.tipo("TERMICA");
         CriarOS(c.amb, kOS);
         CriarChecklist(c.amb, kOS, {{"TELA", "S", "ANA"}, {"TOUCH", "", ""}, {"MICROFONE", "", ""}});
         c.amb.modulo()->AbrirCheckList_Entrada_OS(kOS);
-        c.amb.modulo()->Qry_CheckLista_Entrada_OS->irPara(2);
-        c.amb.modulo()->Imprimir_Recibo_Entrada_OS(kOS);
+        Tfrm_CadChecklist_Entrada_OS janela(kOS);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        TDataset* linhas = c.amb.modulo()->Qry_CheckLista_Entrada_OS;
+        linhas->irPara(2);
+        QTest::keyClick(&janela, Qt::Key_F2);
         QCOMPARE(c.destino.trabalhos().size(), 1);
-        QCOMPARE(c.amb.modulo()->Qry_CheckLista_Entrada_OS->linhaAtual(), 2);
+        QVERIFY(c.trabalho().visualizacao);
+        QCOMPARE(c.trabalho().titulo, QStringLiteral("Recibo de entrada"));
+        QVERIFY(TextosDe(c.trabalho().itens(), TTipoBanda::SubDetalhe).contains(QStringLiteral("MICROFONE")));
+        QCOMPARE(linhas->linhaAtual(), 2);
     }
 
     // O logo da completa vem do arquivo de var_LOGO; arquivo que não existe deixa sem figura.
