@@ -164,7 +164,8 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
         item.linha = linha;
         item.subLinha = subLinha;
         item.elemento = e;
-        baseOriginal = std::max(baseOriginal, e.ret.bottom());
+        if (!e.esticarComBanda)
+            baseOriginal = std::max(baseOriginal, e.ret.bottom());
         switch (e.tipo) {
         case TTipoElemento::Texto:
             ComporTexto(item, banda.crescer);
@@ -184,13 +185,17 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
         case TTipoElemento::Quadro:
             break;
         }
-        baseComposta = std::max(baseComposta, item.elemento.ret.bottom());
+        if (!e.esticarComBanda)
+            baseComposta = std::max(baseComposta, item.elemento.ret.bottom());
         conteudo << item;
         originais << e;
     }
     c.altura = banda.altura;
     if (banda.crescer && baseComposta > baseOriginal + Folga)
         c.altura = std::max(banda.altura, baseComposta + std::max(0.0, banda.altura - baseOriginal));
+    for (TItemImpresso& item : conteudo)
+        if (item.elemento.esticarComBanda)
+            item.elemento.ret.setHeight(item.elemento.ret.height() + c.altura - banda.altura);
 
     auto novoItem = [&](TTipoElemento tipoElemento, const QRectF& ret) {
         TItemImpresso item;

@@ -121,6 +121,9 @@ struct TElemento
     QColor corLinha = Qt::black;
     bool borda = false; // texto, figura, quadro: moldura no ret
     QColor corFundo;    // inválida: transparente
+    // Linha vertical ou quadro que vai até o pé da banda: numa banda que cresce, cresce junto
+    // (o divisor de colunas não fica curto quando um texto de várias linhas aumenta a banda).
+    bool esticarComBanda = false;
 
     // Figura
     QImage imagem;

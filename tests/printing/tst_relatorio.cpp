@@ -407,13 +407,17 @@ void TesteRelatorio::bandaQueCresce()
         b.crescer = true;
         b.bordas = TBanda::BordaBase;
         b.memo(0, 1, 30, 4, texto);
+        b.linhaVertical(35, 0, 6).esticarComBanda = true; // divisor de colunas
         return b;
     });
     const QVector<TPagina> pags = rel.paginar();
     const auto textos = Itens(pags, TTipoBanda::Detalhe, TTipoElemento::Texto);
-    const auto linhas = Itens(pags, TTipoBanda::Detalhe, TTipoElemento::Linha);
+    QVector<TItemImpresso> linhas, divisores;
+    for (const TItemImpresso& l : Itens(pags, TTipoBanda::Detalhe, TTipoElemento::Linha))
+        (l.ret().height() > 0 ? divisores : linhas) << l;
     QCOMPARE(textos.size(), 2);
     QCOMPARE(linhas.size(), 2);
+    QCOMPARE(divisores.size(), 2);
 
     const TItemImpresso primeiro = textos.at(0);
     QVERIFY(primeiro.linhas.size() >= 3);
@@ -425,6 +429,10 @@ void TesteRelatorio::bandaQueCresce()
     QVERIFY(qAbs(textos.at(1).ret().top() - (base + 1)) < Tol);
     // a banda curta fica com a altura desenhada
     QVERIFY(qAbs(linhas.at(1).ret().top() - (base + 6)) < Tol);
+    // o divisor vai do topo ao pé de cada banda, e não conta como conteúdo que faz a banda crescer
+    QVERIFY(qAbs(divisores.at(0).ret().top() - (textos.at(0).ret().top() - 1)) < Tol);
+    QVERIFY(qAbs(divisores.at(0).ret().bottom() - base) < Tol);
+    QVERIFY(qAbs(divisores.at(1).ret().height() - 6) < Tol);
 }
 
 void TesteRelatorio::marcacaoEFigura()
