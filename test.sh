@@ -16,4 +16,6 @@ for servico in "$RAIZ"/tools/servicos_teste/*.sh; do
 done
 
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+# como root os serviços acima sobem sempre: os testes de integração falham (em vez de pular) sem eles
+[ "$(id -u)" = 0 ] && export OSV_INTEGRACAO=1
 ctest --test-dir "$PASTA" --output-on-failure -j1

@@ -31,7 +31,7 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     titulo.texto(0, 29, 14, 4, QStringLiteral("Venda :"));
     titulo.texto(14, 29, 30, 4, Texto(primeira, "NRVENDA"), negrito);
     titulo.texto(40, 29, 10, 4, QStringLiteral("Data : "));
-    titulo.texto(50, 29, 27, 4, Texto(primeira, "DATA_VENDA").left(10));
+    titulo.texto(50, 29, 27, 4, TextoDeData(primeira.value(QStringLiteral("DATA_VENDA")).toDate()));
     titulo.texto(0, 34, 20, 4, QStringLiteral("Cliente :"));
     titulo.texto(0, 38.5, L, 4.5, Texto(primeira, "CLIENTE"), negrito);
     rel.titulo = titulo;

@@ -87,11 +87,19 @@ private:
 private slots:
     void init()
     {
+        // pelo test.sh (OSV_INTEGRACAO=1) o CUPS tem de estar de pé: faltar é falha, não um teste pulado
+        const bool exigido = qEnvironmentVariableIsSet("OSV_INTEGRACAO");
         const QStringList filas = QPrinterInfo::availablePrinterNames();
-        if (!filas.contains(QStringLiteral("PDF_TERMICA")) || !filas.contains(QStringLiteral("PDF_A4")))
+        if (!filas.contains(QStringLiteral("PDF_TERMICA")) || !filas.contains(QStringLiteral("PDF_A4"))) {
+            if (exigido)
+                QFAIL("CUPS sem as filas PDF_A4 e PDF_TERMICA: tools/servicos_teste/cups.sh não subiu o cupsd");
             QSKIP("CUPS sem as filas PDF_A4 e PDF_TERMICA (tools/servicos_teste/cups.sh não subiu o cupsd)");
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            if (exigido)
+                QFAIL("sem pdfinfo (poppler-utils)");
             QSKIP("sem pdfinfo");
+        }
     }
 
     void cupomNaFilaDaTermica()

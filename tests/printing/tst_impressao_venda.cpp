@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(t.paginas.first().papel, QSizeF(79.9, 196.3));
         const QStringList textos = Textos(t);
         QVERIFY(textos.contains("7"));
+        QVERIFY(textos.contains("05/03/2026")); // data no formato curto do sistema
         QVERIFY(textos.contains(forma));
         QVERIFY(textos.contains("20,50"));
         QVERIFY(textos.contains("1.000,00"));

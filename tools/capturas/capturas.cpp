@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPixmap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "core/u_Dialogos.h"
 #include "core/u_Relogio.h"
 #include "mainwin/u_GerenciadorEstilos.h"
+#include "printing/u_DestinoImpressao.h"
 
 namespace {
 
@@ -111,6 +113,34 @@ void TContextoCaptura::sql(const QString& comando, const TParametros& parametros
     ModuloDados->Executar({comando}, parametros);
 }
 
+void TContextoCaptura::impressao(const std::function<void()>& imprimir)
+{
+    QTemporaryDir trabalhos;
+    TDestinoEmArquivos destino(trabalhos.path());
+    destino.instaladas = {QStringLiteral("PDF_A4"), QStringLiteral("PDF_TERMICA")};
+    destino.padrao = QStringLiteral("PDF_A4");
+    InstalarDestinoImpressao(&destino);
+    try {
+        imprimir();
+    } catch (...) {
+        InstalarDestinoImpressao(nullptr);
+        throw;
+    }
+    InstalarDestinoImpressao(nullptr);
+    for (const TTrabalhoImpressao& t : destino.trabalhos()) {
+        const QString base = QDir(pastaSaida).filePath(nome);
+        QFile::remove(base + QStringLiteral(".pdf"));
+        if (t.pdf.isEmpty() || !QFile::copy(t.pdf, base + QStringLiteral(".pdf")))
+            continue;
+        // uma PNG por página, para olhar a folha como sai
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                       QStringLiteral("100"), base + QStringLiteral(".pdf"), base});
+        std::printf("%s.pdf (%s%s)\n", qPrintable(base), t.visualizacao ? "visualização, " : "",
+                    qPrintable(t.impressora));
+        ++impressoesGravadas;
+    }
+}
+
 QVariant TContextoCaptura::valor(const QString& consulta, const TParametros& parametros) const
 {
     return ModuloDados->LerValor({consulta}, parametros);
@@ -164,6 +194,8 @@ int main(int argc, char** argv)
         g_capturaAtual = nome;
         QTemporaryDir dir;
         TContextoCaptura ctx;
+        ctx.pastaSaida = saida;
+        ctx.nome = nome;
         if (!dir.isValid() || !prepararPasta(dir, estilo, ctx)) {
             ++falhas;
             continue;
@@ -177,6 +209,18 @@ int main(int argc, char** argv)
         modulo->vp_usuario_conectado = QStringLiteral("ADMIN");
         try {
             std::unique_ptr<QWidget> janela = fabrica(ctx);
+            if (!janela) {
+                // impressão: já gravou o PDF e as páginas (ou nada saiu, o que é falha)
+                if (ctx.impressoesGravadas > 0) {
+                    ++feitas;
+                } else {
+                    std::fprintf(stderr, "capturas: %s: nenhuma impressão saiu\n", qPrintable(nome));
+                    ++falhas;
+                }
+                modulo.reset();
+                FixarPastaAplicacao(QString());
+                continue;
+            }
             janela->show();
             processar(150);
             if (ctx.m_depoisDeMostrar) {

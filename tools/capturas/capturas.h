@@ -22,6 +22,9 @@
 // preenchida como deve aparecer; para mostrar um estado que só existe depois de aberta
 // (uma lista carregada no FormShow, por exemplo), use ctx.depoisDeMostrar(...).
 //
+// Impressões (cap_impressoes.cpp) usam ctx.impressao(...) e devolvem nullptr: saem <nome>.pdf e uma
+// PNG por página (pdftoppm).
+//
 // Uso: capturas <pasta de saída> [--estilo "Nome do estilo"] [nome ...]
 #include <QString>
 #include <QWidget>
@@ -41,6 +44,14 @@ public:
     QVariant valor(const QString& consulta, const TParametros& parametros = {}) const;
     // Chamado com a janela já visível, logo antes de grabar a imagem.
     void depoisDeMostrar(std::function<void(QWidget*)> acao) { m_depoisDeMostrar = std::move(acao); }
+
+    // Impressões: roda 'imprimir' (uma operação de impressão do módulo de dados) com um destino que
+    // grava o trabalho em <nome>.pdf e as páginas em <nome>-<página>.png. A captura devolve nullptr.
+    void impressao(const std::function<void()>& imprimir);
+
+    QString pastaSaida;
+    QString nome;
+    int impressoesGravadas = 0;
 
     std::function<void(QWidget*)> m_depoisDeMostrar;
 };
