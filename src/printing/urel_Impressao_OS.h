@@ -33,9 +33,5 @@ QString ValorCampoOS(const QSqlRecord& os, const char* campo);
 // "AUTORIZO A VENDA OU DOAÇÃO ... ATÉ : " com o prazo de retirada (sem prazo, termina no ": ").
 QString TextoAutorizacaoDescarte(const QSqlRecord& os);
 
-// Bloco da empresa das impressões estreitas, uma linha pequena cada: nome, CNPJ, IE, telefone,
-// endereço, bairro e cidade, à direita de um traço vertical em 'x'.
-void MontarBlocoEmpresa(TBanda& banda, double x, double y, double largura, const TEmpresa& empresa);
-
 // 'linhas': as de V_IMPRESSAO_OS da OS (uma por serviço); o logo vem de var_LOGO, se o arquivo existir.
 TRelatorio RelatorioOS(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa);

@@ -1,5 +1,6 @@
 #include "printing/urel_Impressao_OS_Compacta.h"
 
+#include "printing/u_BlocoEmpresa.h"
 #include "printing/urel_Impressao_OS.h"
 
 double MontarCabecalhoCompacto(TBanda& b, double y, double L, const QSqlRecord& os, const TEmpresa& empresa)

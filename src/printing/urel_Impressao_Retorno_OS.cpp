@@ -1,5 +1,6 @@
 #include "printing/urel_Impressao_Retorno_OS.h"
 
+#include "printing/u_BlocoEmpresa.h"
 #include "printing/urel_Impressao_OS.h"
 
 TRelatorio RelatorioRetornoOS(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa)

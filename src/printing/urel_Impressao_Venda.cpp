@@ -27,7 +27,8 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     const QImage figura = logo.isEmpty() ? QImage() : QImage(logo);
     if (!figura.isNull())
         titulo.figura(QRectF(0, 0, MmDePixels(106), MmDePixels(29)), figura);
-    BlocoEmpresaCupom(titulo, empresa, L);
+    // à esquerda fica a moldura da figura (106 x 29 pixels)
+    MontarBlocoEmpresa(titulo, MmDePixels(112) - 1, 0, L, empresa);
     titulo.texto(0, 29, 14, 4, QStringLiteral("Venda :"));
     titulo.texto(14, 29, 30, 4, Texto(primeira, "NRVENDA"), negrito);
     titulo.texto(40, 29, 10, 4, QStringLiteral("Data : "));

@@ -18,7 +18,8 @@ TRelatorio RelatorioReciboPagamento(const QString& nome, double valor, const TEm
     titulo.bordas = TBanda::BordaBase;
     // a moldura da figura fica vazia, como no desenho do recibo
     titulo.figura(QRectF(0, 0, MmDePixels(106), MmDePixels(29)), QImage());
-    BlocoEmpresaCupom(titulo, empresa, L);
+    // à esquerda fica a moldura da figura (106 x 29 pixels)
+    MontarBlocoEmpresa(titulo, MmDePixels(112) - 1, 0, L, empresa);
     titulo.texto(0, 29, 10, 4, QStringLiteral("Data : "));
     titulo.texto(10, 29, 30, 4, TextoDeData(data));
     titulo.texto(0, 35, L, 6, QStringLiteral("R E C I B O"), TFonte(QStringLiteral("Arial"), 12, TFonte::Negrito),
