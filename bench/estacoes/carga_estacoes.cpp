@@ -193,23 +193,25 @@ QStringList conferir(TModuloDados& dm, const TParametrosCarga& p, double estoque
            ordens * p.linhas);
     contar(QStringLiteral("linhas de venda"), QStringLiteral("SELECT COUNT(*) FROM ITENS_VENDA"), vendas * p.linhas);
     // cada cabeça com as suas linhas e só elas: mesma estação, mesma sequência, quantidade certa
-    contar(QStringLiteral("OS com linhas misturadas ou faltando"),
-           QStringLiteral("SELECT COUNT(*) FROM ORDEM_SERVICO OS WHERE "
-                          "(SELECT COUNT(*) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS) <> %1 OR "
-                          "(SELECT COUNT(DISTINCT I.DEFEITO) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS) <> 1 OR "
-                          "EXISTS(SELECT 1 FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS AND "
-                          "I.COMPUTADOR IS DISTINCT FROM OS.COMPUTADOR) OR "
-                          "OS.VALOR_TOTAL <> (SELECT SUM(I.VALOR) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS)")
-               .arg(p.linhas),
-           0);
-    contar(QStringLiteral("vendas com linhas misturadas ou faltando"),
-           QStringLiteral("SELECT COUNT(*) FROM VENDA V WHERE "
-                          "(SELECT COUNT(*) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) <> %1 OR "
-                          "(SELECT COUNT(DISTINCT I.COMPUTADOR) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) <> 1 OR "
-                          "(SELECT COUNT(DISTINCT CAST(I.VALOR_PRODUTO AS INTEGER)) FROM ITENS_VENDA I "
-                          "WHERE I.NRVENDA = V.NRVENDA) <> 1")
-               .arg(p.linhas),
-           0);
+    contar(
+        QStringLiteral("OS com linhas misturadas ou faltando"),
+        QStringLiteral("SELECT COUNT(*) FROM ORDEM_SERVICO OS WHERE "
+                       "(SELECT COUNT(*) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS) <> %1 OR "
+                       "(SELECT COUNT(DISTINCT I.DEFEITO) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS) <> 1 OR "
+                       "EXISTS(SELECT 1 FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS AND "
+                       "I.COMPUTADOR IS DISTINCT FROM OS.COMPUTADOR) OR "
+                       "OS.VALOR_TOTAL <> (SELECT SUM(I.VALOR) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS)")
+            .arg(p.linhas),
+        0);
+    contar(
+        QStringLiteral("vendas com linhas misturadas ou faltando"),
+        QStringLiteral("SELECT COUNT(*) FROM VENDA V WHERE "
+                       "(SELECT COUNT(*) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) <> %1 OR "
+                       "(SELECT COUNT(DISTINCT I.COMPUTADOR) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) <> 1 OR "
+                       "(SELECT COUNT(DISTINCT CAST(I.VALOR_PRODUTO AS INTEGER)) FROM ITENS_VENDA I "
+                       "WHERE I.NRVENDA = V.NRVENDA) <> 1")
+            .arg(p.linhas),
+        0);
     contar(QStringLiteral("linhas de OS sem OS"),
            QStringLiteral("SELECT COUNT(*) FROM ITENS_ORDEM_SERVICO I WHERE NOT EXISTS(SELECT 1 FROM ORDEM_SERVICO "
                           "OS WHERE OS.NROS = I.NROS)"),

@@ -12,10 +12,10 @@ constexpr int kVoltas = 100;
 
 struct TNumeracao
 {
-    QString tipo;     // valor de NUMEROS_RESERVADOS.TIPO
-    QString cabeca;   // tabela das cabeças gravadas
-    QString coluna;   // coluna do número na cabeça e nas linhas
-    QString ocupado;  // condição: o número reservado R.NUMERO já tem linhas
+    QString tipo;    // valor de NUMEROS_RESERVADOS.TIPO
+    QString cabeca;  // tabela das cabeças gravadas
+    QString coluna;  // coluna do número na cabeça e nas linhas
+    QString ocupado; // condição: o número reservado R.NUMERO já tem linhas
 };
 
 TNumeracao numeracao(bool ordemServico)
@@ -47,8 +47,7 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
         QStringLiteral("SELECT (SELECT COALESCE(MAX(%1), 0) FROM %2) AS MAIOR, R.NUMERO,").arg(n.coluna, n.cabeca),
         QStringLiteral("  IIF(EXISTS(SELECT 1 FROM %2 C WHERE C.%1 = R.NUMERO), 1, 0) AS GRAVADO,")
             .arg(n.coluna, n.cabeca),
-        QStringLiteral("  IIF(%1, 1, 0) AS OCUPADO").arg(n.ocupado),
-        QStringLiteral("FROM RDB$DATABASE"),
+        QStringLiteral("  IIF(%1, 1, 0) AS OCUPADO").arg(n.ocupado), QStringLiteral("FROM RDB$DATABASE"),
         QStringLiteral("LEFT JOIN NUMEROS_RESERVADOS R ON R.TIPO = :TIPO AND R.COMPUTADOR = :COMPUTADOR")};
     const TParametros daEstacao{{QStringLiteral("TIPO"), n.tipo}, {QStringLiteral("COMPUTADOR"), estacao}};
 

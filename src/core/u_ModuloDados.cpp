@@ -44,12 +44,12 @@ bool codigoDeConexaoPerdida(ISC_STATUS codigo)
     }
 }
 
-const QString kConexaoPerdida = QStringLiteral(
-    "A conexão com o banco de dados foi perdida. A operação não foi concluída: confira se o servidor "
-    "está ligado e a rede funcionando, e faça a operação de novo (o programa reconecta sozinho).");
-const QString kSemReconectar = QStringLiteral(
-    "A conexão com o banco de dados foi perdida e ainda não foi possível reconectar. Confira se o "
-    "servidor está ligado e a rede funcionando, e tente de novo.");
+const QString kConexaoPerdida =
+    QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi concluída: confira se o servidor "
+                   "está ligado e a rede funcionando, e faça a operação de novo (o programa reconecta sozinho).");
+const QString kSemReconectar =
+    QStringLiteral("A conexão com o banco de dados foi perdida e ainda não foi possível reconectar. Confira se o "
+                   "servidor está ligado e a rede funcionando, e tente de novo.");
 
 std::string mensagemDeConexao(const QString& mensagem, const QSqlError& erro)
 {

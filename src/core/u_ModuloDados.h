@@ -502,7 +502,11 @@ private:
     bool conexaoCaiu(const QSqlError& erro) const;
 
     // Números abertos por estação (core/dm_NumerosReservados.cpp).
-    enum class TNumeroAberto { OrdemServico, Venda };
+    enum class TNumeroAberto
+    {
+        OrdemServico,
+        Venda
+    };
     int reservarNumero(TNumeroAberto tipo);
     void liberarNumero(TNumeroAberto tipo, int numero); // na transação que grava a cabeça
     void liberarNumerosDaEstacao(TNumeroAberto tipo);   // na limpeza do que foi abandonado

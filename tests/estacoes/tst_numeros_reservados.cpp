@@ -12,11 +12,11 @@ namespace {
 struct TTipoAberto
 {
     const char* nome;
-    const char* cabeca;  // tabela das cabeças
-    const char* linhas;  // tabela das linhas
-    const char* coluna;  // número nas duas
-    const char* tipo;    // NUMEROS_RESERVADOS.TIPO
-    const char* valor;   // coluna do valor da linha
+    const char* cabeca; // tabela das cabeças
+    const char* linhas; // tabela das linhas
+    const char* coluna; // número nas duas
+    const char* tipo;   // NUMEROS_RESERVADOS.TIPO
+    const char* valor;  // coluna do valor da linha
     std::function<int(TModuloDados&)> novo;
     std::function<void(TModuloDados&, int, double)> linha;
     std::function<void(TModuloDados&, int)> gravar;
@@ -77,14 +77,16 @@ public:
     // número reservado para a estação (0: nenhum)
     int reservado(const QString& estacao)
     {
-        return amb.valor("SELECT NUMERO FROM NUMEROS_RESERVADOS WHERE TIPO = :T AND COMPUTADOR = :C",
-                         {{"T", QString::fromLatin1(tipo.tipo)}, {"C", estacao}})
+        return amb
+            .valor("SELECT NUMERO FROM NUMEROS_RESERVADOS WHERE TIPO = :T AND COMPUTADOR = :C",
+                   {{"T", QString::fromLatin1(tipo.tipo)}, {"C", estacao}})
             .toInt();
     }
     int cabecas(int numero)
     {
-        return amb.valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(tipo.cabeca, tipo.coluna),
-                         {{"N", numero}})
+        return amb
+            .valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :N").arg(tipo.cabeca, tipo.coluna),
+                   {{"N", numero}})
             .toInt();
     }
 
@@ -141,11 +143,13 @@ private slots:
 
         QCOMPARE(c.valores(a), (QList<double>{10, 11}));
         QCOMPARE(c.valores(b), (QList<double>{20}));
-        QCOMPARE(c.amb.valor(QStringLiteral("SELECT COUNT(DISTINCT COMPUTADOR) FROM %1 WHERE %2 = :N")
-                                 .arg(t.linhas, t.coluna),
-                             {{"N", a}})
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            c.amb
+                .valor(
+                    QStringLiteral("SELECT COUNT(DISTINCT COMPUTADOR) FROM %1 WHERE %2 = :N").arg(t.linhas, t.coluna),
+                    {{"N", a}})
+                .toInt(),
+            1);
     }
 
     // A limpeza de uma estação só leva o que ela deixou sem cabeça; o número abandonado volta a ser

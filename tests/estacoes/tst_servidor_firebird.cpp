@@ -81,10 +81,7 @@ public:
             QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), m_parar});
         m_parar.clear();
     }
-    QString local(const QString& caminho) const
-    {
-        return QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(caminho);
-    }
+    QString local(const QString& caminho) const { return QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(caminho); }
 
 private:
     int m_porta;
@@ -292,8 +289,8 @@ private slots:
             QCOMPARE(primeira.comando(QStringLiteral("gravar_venda %1").arg(vPrimeira)), ok);
             QCOMPARE(primeira.comando("limpa_venda"), ok);
             QCOMPARE(segunda.comando(QStringLiteral("total_venda %1").arg(vSegunda)),
-                     QStringLiteral("OK ") + QString::number(vSegunda == vA ? base1 + 3 * (base1 + 0.5) : 2 * base2,
-                                                             'f', 2));
+                     QStringLiteral("OK ") +
+                         QString::number(vSegunda == vA ? base1 + 3 * (base1 + 0.5) : 2 * base2, 'f', 2));
             QCOMPARE(segunda.comando(QStringLiteral("gravar_os %1").arg(osSegunda)), ok);
             QCOMPARE(segunda.comando(QStringLiteral("gravar_venda %1").arg(vSegunda)), ok);
         }
@@ -366,14 +363,13 @@ private slots:
         QSqlDatabase db = amb->modulo()->ConexaoFD();
         QVERIFY(db.transaction());
         QSqlQuery entrada(db);
-        QVERIFY(entrada.exec(QStringLiteral("UPDATE ESTOQUE SET QTDE_ATUAL = QTDE_ATUAL + 5 WHERE CDCONTROLE = %1")
-                                 .arg(produto)));
+        QVERIFY(entrada.exec(
+            QStringLiteral("UPDATE ESTOQUE SET QTDE_ATUAL = QTDE_ATUAL + 5 WHERE CDCONTROLE = %1").arg(produto)));
         a.enviar(QStringLiteral("gravar_venda %1").arg(venda));
         QThread::msleep(500);
         QVERIFY(db.commit());
         QCOMPARE(a.resposta(), QStringLiteral("OK"));
-        QCOMPARE(amb->valor("SELECT QTDE_ATUAL FROM ESTOQUE WHERE CDCONTROLE = :P", {{"P", produto}}).toDouble(),
-                 53.0);
+        QCOMPARE(amb->valor("SELECT QTDE_ATUAL FROM ESTOQUE WHERE CDCONTROLE = :P", {{"P", produto}}).toDouble(), 53.0);
         QCOMPARE(amb->valor("SELECT COUNT(*) FROM VENDA").toInt(), 1);
     }
 
@@ -424,14 +420,15 @@ private slots:
         QCOMPARE(b.numero("nova_venda"), venda + 1);
 
         auto amb = conferencia(base);
-        QCOMPARE(amb->valor("SELECT VALOR_TOTAL FROM ORDEM_SERVICO WHERE NROS = :N", {{"N", gravada}}).toDouble(), 10.0);
+        QCOMPARE(amb->valor("SELECT VALOR_TOTAL FROM ORDEM_SERVICO WHERE NROS = :N", {{"N", gravada}}).toDouble(),
+                 10.0);
         QCOMPARE(amb->valor("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :N", {{"N", venda}}).toInt(), 1);
         QCOMPARE(amb->valor("SELECT QTDE_ATUAL FROM ESTOQUE").toDouble(), 8.0);
         // do lote: as confirmadas estão todas lá, em sequência; só a que estava no ar pode ter
         // sido confirmada sem a resposta chegar
-        const int lote = amb->valor("SELECT COUNT(*) FROM ITENS_ORDEM_SERVICO WHERE NROS = :N AND DEFEITO = 'LOTE'",
-                                    {{"N", aberta}})
-                             .toInt();
+        const int lote =
+            amb->valor("SELECT COUNT(*) FROM ITENS_ORDEM_SERVICO WHERE NROS = :N AND DEFEITO = 'LOTE'", {{"N", aberta}})
+                .toInt();
         QVERIFY2(lote == feitas || lote == feitas + 1, qPrintable(QStringLiteral("%1 de %2").arg(lote).arg(feitas)));
         QCOMPARE(amb->valor("SELECT MAX(VALOR) FROM ITENS_ORDEM_SERVICO WHERE NROS = :N AND DEFEITO = 'LOTE'",
                             {{"N", aberta}})
