@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -145,6 +146,19 @@ private:
     QProcess m_processo;
     bool m_pronto = false;
 };
+
+// Espera a condição por até 30 s.
+bool esperar(const std::function<bool()>& condicao)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!condicao()) {
+        if (tempo.elapsed() > 30000)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 // Linhas esperadas de cada cabeça gravada.
 using TEsperado = QMap<int, QList<double>>;
@@ -366,7 +380,13 @@ private slots:
         QVERIFY(entrada.exec(
             QStringLiteral("UPDATE ESTOQUE SET QTDE_ATUAL = QTDE_ATUAL + 5 WHERE CDCONTROLE = %1").arg(produto)));
         a.enviar(QStringLiteral("gravar_venda %1").arg(venda));
-        QThread::msleep(500);
+        // só solta quando a gravação da venda já está parada, esperando pelo produto
+        auto vigia = conferencia(base);
+        QVERIFY(esperar([&] {
+            return vigia->valor("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                                "MON$SQL_TEXT STARTING WITH 'INSERT INTO VENDA'")
+                       .toInt() > 0;
+        }));
         QVERIFY(db.commit());
         QCOMPARE(a.resposta(), QStringLiteral("OK"));
         QCOMPARE(amb->valor("SELECT QTDE_ATUAL FROM ESTOQUE WHERE CDCONTROLE = :P", {{"P", produto}}).toDouble(), 53.0);
@@ -398,8 +418,13 @@ private slots:
 
         // muitas linhas, uma transação cada; o servidor cai no meio
         a.enviar(QStringLiteral("lote_os %1 1000000").arg(aberta));
-        QThread::msleep(700);
-        m_servidor->matar();
+        {
+            auto vigia = conferencia(base);
+            QVERIFY(esperar([&] {
+                return vigia->valor("SELECT COUNT(*) FROM ITENS_ORDEM_SERVICO WHERE DEFEITO = 'LOTE'").toInt() >= 20;
+            }));
+            m_servidor->matar();
+        }
         const QString queda = a.resposta();
         QVERIFY2(queda.startsWith(QLatin1String("PERDIDA ")), qPrintable(queda));
         QVERIFY2(queda.contains(QStringLiteral("A conexão com o banco de dados foi perdida")), qPrintable(queda));
