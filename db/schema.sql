@@ -254,6 +254,21 @@ CREATE TABLE LANCAMENTOS (
     CDFUNCIONARIO INTEGER
 );
 
+/* Números de OS e de venda em uso numa estação: cada número aberto (OS ou venda ainda não
+   gravada) pertence a uma só estação. A chave primária decide quem fica com o número quando duas
+   estações pedem o mesmo ao mesmo tempo; cada estação tem no máximo um número aberto de cada tipo.
+   A linha sai quando a cabeça é gravada (na mesma transação) ou quando a estação abandona o número.
+   TIPO: 'OS' ordem de serviço, 'VD' venda. */
+CREATE TABLE NUMEROS_RESERVADOS (
+    TIPO        VARCHAR(2) NOT NULL,
+    NUMERO      INTEGER NOT NULL,
+    COMPUTADOR  VARCHAR(260) NOT NULL,
+    RESERVADO_EM TIMESTAMP,
+    CONSTRAINT PK_NUMEROS_RESERVADOS PRIMARY KEY (TIPO, NUMERO),
+    -- também é o índice da busca do número desta estação
+    CONSTRAINT UQ_NUMEROS_RESERVADOS_ESTACAO UNIQUE (TIPO, COMPUTADOR)
+);
+
 /*==================================================================================================
   Índices: um para cada busca, junção, filtro de data e MAX() que o programa faz
 ==================================================================================================*/
@@ -296,6 +311,11 @@ CREATE INDEX IDX_PEDIDO_DE_COMPRA_CDCLIENTE ON PEDIDO_DE_COMPRA (CDCLIENTE);
 
 CREATE INDEX IDX_USUARIOS_CDLOGIN ON USUARIOS (CDLOGIN);
 CREATE INDEX IDX_LANCAMENTOS_CDFUNCIONARIO ON LANCAMENTOS (CDFUNCIONARIO);
+
+-- várias estações: a limpeza de cada estação procura as suas linhas ainda sem cabeça
+CREATE INDEX IDX_ITENS_OS_COMPUTADOR ON ITENS_ORDEM_SERVICO (COMPUTADOR);
+CREATE INDEX IDX_CHECKLIST_OS_COMPUTADOR ON CHECKLIST_ENTRADA_OS (COMPUTADOR);
+CREATE INDEX IDX_ITENS_VENDA_COMPUTADOR ON ITENS_VENDA (COMPUTADOR);
 
 /*==================================================================================================
   Geradores e chaves geradas

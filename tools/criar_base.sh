@@ -1,7 +1,7 @@
 #!/bin/bash
 # Cria uma base nova do programa: esquema, dados de referência e, com --demo, dados de exemplo.
 #   tools/criar_base.sh <caminho/BASE.FDB> [--demo]
-#   tools/criar_base.sh <servidor>:<caminho/BASE.FDB> [--demo]   (senha do SYSDBA em ISC_PASSWORD)
+#   tools/criar_base.sh <servidor>[/porta]:<caminho/BASE.FDB> [--demo]   (senha do SYSDBA em ISC_PASSWORD)
 # Nunca sobrescreve uma base existente.
 set -euo pipefail
 
@@ -23,9 +23,9 @@ DB="$RAIZ/db"
 ISQL="${ISQL:-isql-fb}"
 command -v "$ISQL" >/dev/null || { echo "criar_base: $ISQL não encontrado (pacote firebird3.0-utils)" >&2; exit 1; }
 
-# "servidor:/caminho" vai ao servidor; um caminho local usa o motor embutido.
+# "servidor:/caminho" (ou "servidor/porta:/caminho") vai ao servidor; um caminho local usa o motor embutido.
 SERVIDOR=0
-if [[ "$DESTINO" =~ ^[^/:]{2,}:.+ ]]; then
+if [[ "$DESTINO" =~ ^[^/:]{2,}(/[^/:]+)?:.+ ]]; then
     SERVIDOR=1
 fi
 

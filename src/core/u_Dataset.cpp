@@ -34,14 +34,11 @@ void TDataset::setParametro(const QString& nome, const QVariant& valor)
 
 void TDataset::abrir()
 {
-    QSqlQuery consulta(ModuloDados->ConexaoFD());
-    if (!consulta.prepare(m_linhas.join(QLatin1Char('\n'))))
-        throw EErroBanco(consulta.lastError().text().toStdString());
-    for (const auto& p : m_parametros)
-        consulta.bindValue(p.first, p.second);
-    if (!consulta.exec())
-        throw EErroBanco(consulta.lastError().text().toStdString());
-    setQuery(std::move(consulta));
+    // a consulta roda na conexão do módulo de dados dono deste dataset (reconecta se ela caiu)
+    auto* modulo = qobject_cast<TModuloDados*>(parent());
+    if (!modulo)
+        modulo = ModuloDados;
+    setQuery(modulo->Consultar(m_linhas, m_parametros, false));
     if (lastError().isValid())
         throw EErroBanco(lastError().text().toStdString());
     m_ativo = true;

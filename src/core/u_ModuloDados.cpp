@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <ibase.h>
 
 #include "core/u_ArquivoIni.h"
 #include "core/u_Dialogos.h"
@@ -19,6 +20,40 @@ QString textoDoErro(const QSqlError& erro)
 {
     QString texto = erro.text().trimmed();
     return texto.isEmpty() ? QStringLiteral("erro desconhecido do banco de dados") : texto;
+}
+
+// SQLCODE que o driver QIBASE põe em nativeErrorCode()
+constexpr int kConflitoComOutraTransacao = -913; // deadlock / update conflicts with concurrent update
+// nada foi gravado num conflito: a transação é refeita algumas vezes antes de desistir
+constexpr int kTentativasNoConflito = 5;
+
+// Códigos isc com que o cliente do Firebird diz que a conexão caiu
+bool codigoDeConexaoPerdida(ISC_STATUS codigo)
+{
+    switch (codigo) {
+    case isc_network_error:      // 335544721 Unable to complete network request to host
+    case isc_net_read_err:       // 335544726 Error reading data from the connection
+    case isc_net_write_err:      // 335544727 Error writing data to the connection
+    case isc_lost_db_connection: // 335544741 Connection lost to database
+    case isc_att_shutdown:       // 335544856 connection shutdown
+    case isc_shutdown:           // 335544528 database shutdown
+    case isc_bad_db_handle:      // 335544324 invalid database handle (no active connection)
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QString kConexaoPerdida =
+    QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi concluída: confira se o servidor "
+                   "está ligado e a rede funcionando, e faça a operação de novo (o programa reconecta sozinho).");
+const QString kSemReconectar =
+    QStringLiteral("A conexão com o banco de dados foi perdida e ainda não foi possível reconectar. Confira se o "
+                   "servidor está ligado e a rede funcionando, e tente de novo.");
+
+std::string mensagemDeConexao(const QString& mensagem, const QSqlError& erro)
+{
+    return (mensagem + QStringLiteral("\n\nDetalhe: ") + textoDoErro(erro)).toStdString();
 }
 } // namespace
 
@@ -132,7 +167,7 @@ bool TModuloDados::DataModuleCreate()
 
 QString TModuloDados::PegaONomedoComputador() const
 {
-    return NomeDaEstacao();
+    return m_nomeEstacao.isEmpty() ? NomeDaEstacao() : m_nomeEstacao;
 }
 
 bool TModuloDados::ContemApenasNumeros(const QString& texto)
@@ -144,11 +179,71 @@ bool TModuloDados::ContemApenasNumeros(const QString& texto)
     return true;
 }
 
+//--------------------------------------------------------------------------------------------------
+// Conexão perdida
+//--------------------------------------------------------------------------------------------------
+
+bool TModuloDados::conexaoCaiu(const QSqlError& erro) const
+{
+    // o QIBASE só passa o SQLCODE: -902/-904 juntam a queda da conexão com outros erros graves
+    // (base indisponível, senha recusada); o código isc exato vem de perguntar à própria conexão
+    const QString sqlcode = erro.nativeErrorCode();
+    if (sqlcode != QLatin1String("-902") && sqlcode != QLatin1String("-904"))
+        return false;
+    const QSqlDatabase db = ConexaoFD();
+    if (!db.isOpen() || !db.driver())
+        return false;
+    isc_db_handle conexao = db.driver()->handle().value<isc_db_handle>();
+    if (conexao == 0)
+        return true;
+    ISC_STATUS_ARRAY status = {};
+    if (fb_ping(status, &conexao) == 0)
+        return false;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        if (status[i] == isc_arg_gds && codigoDeConexaoPerdida(status[i + 1]))
+            return true;
+        i += status[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
+void TModuloDados::lancarErroDoBanco(const QSqlError& erro)
+{
+    if (conexaoCaiu(erro)) {
+        m_conexaoPerdida = true;
+        // as listas abertas são da conexão que caiu
+        const auto datasets = findChildren<TDataset*>();
+        for (TDataset* ds : datasets) {
+            if (ds->ativo())
+                ds->fechar();
+        }
+        throw EConexaoPerdida(mensagemDeConexao(kConexaoPerdida, erro), erro.nativeErrorCode().toInt());
+    }
+    throw EErroBanco(textoDoErro(erro).toStdString(), erro.nativeErrorCode().toInt());
+}
+
+void TModuloDados::garantirConexao()
+{
+    if (!m_conexaoPerdida)
+        return;
+    // só a conexão é refeita: a operação que falhou não é repetida
+    QSqlDatabase db = ConexaoFD();
+    db.close();
+    if (!db.open())
+        throw EConexaoPerdida(mensagemDeConexao(kSemReconectar, db.lastError()),
+                              db.lastError().nativeErrorCode().toInt());
+    m_conexaoPerdida = false;
+}
+
+//--------------------------------------------------------------------------------------------------
+// Escrita e leitura
+//--------------------------------------------------------------------------------------------------
+
 QSqlQuery TModuloDados::prepararConsulta(const QStringList& linhas, const TParametros& parametros)
 {
     QSqlQuery consulta(ConexaoFD());
     if (!consulta.prepare(linhas.join(QLatin1Char('\n'))))
-        throw EErroBanco(textoDoErro(consulta.lastError()).toStdString());
+        lancarErroDoBanco(consulta.lastError());
     for (const auto& p : parametros) {
         const QString nome = p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first;
         consulta.bindValue(nome, p.second);
@@ -156,61 +251,70 @@ QSqlQuery TModuloDados::prepararConsulta(const QStringList& linhas, const TParam
     return consulta;
 }
 
+void TModuloDados::executarComando(const QStringList& linhas, const TParametros& parametros)
+{
+    QSqlQuery consulta = prepararConsulta(linhas, parametros);
+    if (!consulta.exec())
+        lancarErroDoBanco(consulta.lastError());
+    consulta.finish();
+}
+
 void TModuloDados::Executar(const QStringList& linhas, const TParametros& parametros)
 {
-    QSqlDatabase db = ConexaoFD();
-    const bool propria = m_profundidadeTransacao == 0;
     // toda escrita roda numa transação explícita: o commit automático do driver pode falhar calado
-    if (propria && !db.transaction())
-        throw EErroBanco(textoDoErro(db.lastError()).toStdString());
-    try {
-        QSqlQuery consulta = prepararConsulta(linhas, parametros);
-        if (!consulta.exec())
-            throw EErroBanco(textoDoErro(consulta.lastError()).toStdString());
-        consulta.finish();
-    } catch (...) {
-        if (propria)
-            db.rollback();
-        throw;
-    }
-    if (propria && !db.commit()) {
-        const QString erro = textoDoErro(db.lastError());
-        db.rollback();
-        throw EErroBanco(erro.toStdString());
-    }
+    if (m_profundidadeTransacao > 0)
+        executarComando(linhas, parametros);
+    else
+        EmTransacao([&] { executarComando(linhas, parametros); });
 }
 
 void TModuloDados::EmTransacao(const std::function<void()>& trabalho)
 {
-    QSqlDatabase db = ConexaoFD();
     if (m_profundidadeTransacao > 0) {
         trabalho(); // já dentro de uma: a de fora decide
         return;
     }
-    if (!db.transaction())
-        throw EErroBanco(textoDoErro(db.lastError()).toStdString());
-    m_profundidadeTransacao = 1;
-    try {
-        trabalho();
-    } catch (...) {
-        m_profundidadeTransacao = 0;
-        db.rollback();
-        throw;
+    garantirConexao();
+    QSqlDatabase db = ConexaoFD();
+    for (int tentativa = 1;; ++tentativa) {
+        if (!db.transaction())
+            lancarErroDoBanco(db.lastError());
+        m_profundidadeTransacao = 1;
+        try {
+            trabalho();
+            m_profundidadeTransacao = 0;
+            if (!db.commit())
+                lancarErroDoBanco(db.lastError());
+            return;
+        } catch (const EErroBanco& erro) {
+            m_profundidadeTransacao = 0;
+            db.rollback();
+            // outra estação gravou a mesma linha antes (estoque, contador): tudo foi desfeito
+            if (erro.codigoSql == kConflitoComOutraTransacao && tentativa < kTentativasNoConflito)
+                continue;
+            throw;
+        } catch (...) {
+            m_profundidadeTransacao = 0;
+            db.rollback();
+            throw;
+        }
     }
-    m_profundidadeTransacao = 0;
-    if (!db.commit()) {
-        const QString erro = textoDoErro(db.lastError());
-        db.rollback();
-        throw EErroBanco(erro.toStdString());
-    }
+}
+
+QSqlQuery TModuloDados::Consultar(const QStringList& linhas, const TParametros& parametros, bool soParaFrente)
+{
+    if (m_profundidadeTransacao == 0)
+        garantirConexao();
+    QSqlQuery consulta = prepararConsulta(linhas, parametros);
+    consulta.setForwardOnly(soParaFrente);
+    if (!consulta.exec())
+        lancarErroDoBanco(consulta.lastError());
+    return consulta;
 }
 
 QSqlRecord TModuloDados::LerRegistro(const QStringList& linhas, const TParametros& parametros)
 {
-    QSqlQuery consulta = prepararConsulta(linhas, parametros);
-    consulta.setForwardOnly(true);
-    if (!consulta.exec())
-        throw EErroBanco(textoDoErro(consulta.lastError()).toStdString());
+    QSqlQuery consulta = Consultar(linhas, parametros, true);
     if (!consulta.next())
         return QSqlRecord();
     return consulta.record();
@@ -224,10 +328,7 @@ QVariant TModuloDados::LerValor(const QStringList& linhas, const TParametros& pa
 
 QVector<QSqlRecord> TModuloDados::LerRegistros(const QStringList& linhas, const TParametros& parametros)
 {
-    QSqlQuery consulta = prepararConsulta(linhas, parametros);
-    consulta.setForwardOnly(true);
-    if (!consulta.exec())
-        throw EErroBanco(textoDoErro(consulta.lastError()).toStdString());
+    QSqlQuery consulta = Consultar(linhas, parametros, true);
     QVector<QSqlRecord> registros;
     while (consulta.next())
         registros.append(consulta.record());

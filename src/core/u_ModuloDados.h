@@ -16,10 +16,20 @@
 
 #include "core/u_Dataset.h"
 
-// Erro vindo do banco; what() traz o texto do próprio cliente do banco.
+class QSqlError;
+
+// Erro vindo do banco; what() traz o texto do próprio cliente do banco. codigoSql: o SQLCODE do
+// Firebird (-803 chave duplicada, -913 conflito com outra transação, ...), 0 quando não há.
 struct EErroBanco : std::runtime_error
 {
-    using std::runtime_error::runtime_error;
+    explicit EErroBanco(const std::string& texto, int codigo = 0) : std::runtime_error(texto), codigoSql(codigo) {}
+    int codigoSql = 0;
+};
+// A conexão com o banco caiu (servidor parado, rede cortada): a operação não foi concluída e o
+// módulo reconecta na próxima operação. what() é a mensagem para o usuário, em português.
+struct EConexaoPerdida : EErroBanco
+{
+    using EErroBanco::EErroBanco;
 };
 
 // Parâmetros por nome, na ordem em que aparecem. O tipo vem do QVariant:
@@ -181,14 +191,18 @@ public:
     //----------------------------------------------------------------------------------------------
     bool DataModuleCreate();
     QSqlDatabase ConexaoFD() const;
+    // Nome desta estação: o de core (NomeDaEstacao), ou o dado a este módulo (testes com duas
+    // estações num só processo).
     QString PegaONomedoComputador() const;
+    void DefinirNomeDaEstacao(const QString& nome) { m_nomeEstacao = nome; }
     void Setaraparencia(); // implementada em mainwin/dm_Aparencia.cpp
 
     // A escrita: junta as linhas, liga os parâmetros por nome, executa numa transação e confere o
     // commit; qualquer falha desfaz a transação e lança EErroBanco. Dentro de EmTransacao, junta-se
     // à transação dela.
     void Executar(const QStringList& linhas, const TParametros& parametros = {});
-    // Várias escritas numa só transação: tudo ou nada.
+    // Várias escritas numa só transação: tudo ou nada. Conflito com a transação de outra estação
+    // (nada foi gravado): roda o trabalho de novo. Conexão perdida: EConexaoPerdida, sem repetir.
     void EmTransacao(const std::function<void()>& trabalho);
     bool EmTransacao() const { return m_profundidadeTransacao > 0; }
 
@@ -198,6 +212,9 @@ public:
     QVariant LerValor(const QStringList& linhas, const TParametros& parametros = {});
     // Todas as linhas.
     QVector<QSqlRecord> LerRegistros(const QStringList& linhas, const TParametros& parametros = {});
+    // A consulta executada (a leitura de LerRegistro, LerRegistros e dos datasets). Reconecta antes,
+    // se a conexão tinha caído; erro do banco vira EErroBanco (EConexaoPerdida se a conexão caiu).
+    QSqlQuery Consultar(const QStringList& linhas, const TParametros& parametros, bool soParaFrente);
 
     static bool ContemApenasNumeros(const QString& texto);
 
@@ -293,8 +310,10 @@ public:
     void Ds_CidadesDataChange();
 
     // --- ordens de serviço (serviceorders/dm_OrdemServico.cpp) ---
-    // Numeração: o número novo é sempre o maior NROS gravado + 1 (não é reservado até a OS ser
-    // gravada); CONTROLE_ORDENS só registra o último número entregue, por quem e em que dia.
+    // Numeração: o número novo é o maior NROS gravado + 1, ou o seguinte livre se outra estação
+    // está com ele aberto; fica reservado para esta estação (NUMEROS_RESERVADOS) até a OS ser
+    // gravada ou abandonada, e pedir de novo dá o mesmo número. CONTROLE_ORDENS só registra o
+    // último número entregue, por quem e em que dia.
     int NumeroNovaOS();
     bool ExisteControledeOrdemdeServicoGerado();
     int UltimaOrdemdeServico(); // 0 sem nenhuma OS
@@ -338,7 +357,9 @@ public:
     void AlterarServico(int vCdControle, double vValor);
     void ExcluiServicos_Da_OS(int vCdControle);
     bool ExisteServiconaOS(int vNROS);
-    void LimpaServicosSEMOS(); // linhas de números sem OS gravada, de qualquer estação
+    // Abandona a OS aberta desta estação: apaga as linhas e o checklist desta estação cujo número
+    // não tem OS gravada e libera o número reservado. O que é de outra estação fica.
+    void LimpaServicosSEMOS();
 
     // Catálogo de marcas: Qry_Marcas aberta (quem abre percorre e fecha); os modelos em ordem.
     void AbrirMarcas(const QString& vTipo);
@@ -369,8 +390,9 @@ public:
     void MarcarConferido(int vCdControle, const QString& vAprovado, const QString& vFuncionario);
 
     // --- vendas (sales/dm_Vendas.cpp) ---
-    // A venda aberta não tem linha em VENDA: são as linhas de ITENS_VENDA com o próximo número
-    // (maior NRVENDA gravado + 1), recalculado a cada chamada.
+    // A venda aberta não tem linha em VENDA: são as linhas de ITENS_VENDA com o número que esta
+    // estação tem reservado (o maior NRVENDA gravado + 1, ou o seguinte livre); cada chamada dá o
+    // mesmo número até a venda ser gravada ou abandonada.
     int GerarNrodaVenda();
     void Gravar_Itens_da_Venda(int vNrVenda, int vCdProduto, double vValor_Produto, double vQTDE);
     // Reabre Qry_Itens_Venda com as linhas da venda (a linha de produto excluído não aparece).
@@ -384,7 +406,9 @@ public:
     TVenda FVenda(int vCdControle);
     // Linhas e venda numa só transação (a base recusa a venda com pagamento recebido).
     void ExcluirVenda(int AValue);
-    void LimpaItenssemVENDA(); // linhas de números sem venda gravada, de qualquer estação
+    // Abandona a venda aberta desta estação: apaga as linhas desta estação cujo número não tem
+    // venda gravada e libera o número reservado. As de outra estação ficam.
+    void LimpaItenssemVENDA();
     // Número da venda que a tela "ImprimeVenda" imprime: quem pede põe aqui antes de abrir.
     int vNRVENDA_Impressao = 0;
 
@@ -470,11 +494,29 @@ public:
 
 private:
     QSqlQuery prepararConsulta(const QStringList& linhas, const TParametros& parametros);
+    void executarComando(const QStringList& linhas, const TParametros& parametros);
     TDataset* novoDataset(const QString& nome, const QStringList& linhas);
+    // Conexão perdida: reabre antes da próxima operação; erro do banco vira a exceção certa.
+    void garantirConexao();
+    [[noreturn]] void lancarErroDoBanco(const QSqlError& erro);
+    bool conexaoCaiu(const QSqlError& erro) const;
+
+    // Números abertos por estação (core/dm_NumerosReservados.cpp).
+    enum class TNumeroAberto
+    {
+        OrdemServico,
+        Venda
+    };
+    int reservarNumero(TNumeroAberto tipo);
+    void liberarNumero(TNumeroAberto tipo, int numero); // na transação que grava a cabeça
+    void liberarNumerosDaEstacao(TNumeroAberto tipo);   // na limpeza do que foi abandonado
+    int numeroReservado(TNumeroAberto tipo);            // 0 quando esta estação não tem
 
     bool m_ok = false;
     int m_profundidadeTransacao = 0;
+    bool m_conexaoPerdida = false;
     QString m_nomeConexao;
+    QString m_nomeEstacao;
 };
 
 extern TModuloDados* ModuloDados;

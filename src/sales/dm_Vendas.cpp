@@ -4,17 +4,21 @@
 
 int TModuloDados::GerarNrodaVenda()
 {
-    return LerValor({QStringLiteral("SELECT COALESCE(MAX(NRVENDA),0)+1 QTDE FROM VENDA")}).toInt();
+    // o maior NRVENDA gravado + 1, reservado para esta estação enquanto a venda estiver aberta:
+    // duas estações vendendo ao mesmo tempo não juntam as linhas numa venda só
+    return reservarNumero(TNumeroAberto::Venda);
 }
 
 void TModuloDados::Gravar_Itens_da_Venda(int vNrVenda, int vCdProduto, double vValor_Produto, double vQTDE)
 {
-    Executar({QStringLiteral("INSERT INTO ITENS_VENDA"), QStringLiteral("(NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE)"),
-              QStringLiteral("VALUES"), QStringLiteral("(:NRVENDA, :CDPRODUTO, :VALOR_PRODUTO, :QTDE)")},
+    Executar({QStringLiteral("INSERT INTO ITENS_VENDA"),
+              QStringLiteral("(NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE, COMPUTADOR)"), QStringLiteral("VALUES"),
+              QStringLiteral("(:NRVENDA, :CDPRODUTO, :VALOR_PRODUTO, :QTDE, :COMPUTADOR)")},
              {{QStringLiteral("NRVENDA"), vNrVenda},
               {QStringLiteral("CDPRODUTO"), vCdProduto},
               {QStringLiteral("VALOR_PRODUTO"), vValor_Produto},
-              {QStringLiteral("QTDE"), vQTDE}});
+              {QStringLiteral("QTDE"), vQTDE},
+              {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}});
 }
 
 void TModuloDados::AbrirItensVenda(int vNrVenda)
@@ -52,16 +56,20 @@ void TModuloDados::ExcluirItemDaVenda(int vControle)
 void TModuloDados::Gravar_Venda(int vNrVenda, const QDate& vData_Venda, const QString& vCliente, int vCdCliente,
                                 const QString& vForma_Pagamento, double vValor_Desconto)
 {
-    Executar({QStringLiteral("INSERT INTO VENDA"),
-              QStringLiteral("(NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO, VALOR_DESCONTO)"),
-              QStringLiteral("VALUES"),
-              QStringLiteral("(:NRVENDA, :DATA_VENDA, :CLIENTE, :CDCLIENTE, :FORMA_PAGAMENTO, :VALOR_DESCONTO)")},
-             {{QStringLiteral("NRVENDA"), vNrVenda},
-              {QStringLiteral("DATA_VENDA"), vData_Venda},
-              {QStringLiteral("CLIENTE"), vCliente},
-              {QStringLiteral("CDCLIENTE"), vCdCliente},
-              {QStringLiteral("FORMA_PAGAMENTO"), vForma_Pagamento},
-              {QStringLiteral("VALOR_DESCONTO"), vValor_Desconto}});
+    // a venda e a liberação do seu número juntas
+    EmTransacao([&] {
+        Executar({QStringLiteral("INSERT INTO VENDA"),
+                  QStringLiteral("(NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO, VALOR_DESCONTO)"),
+                  QStringLiteral("VALUES"),
+                  QStringLiteral("(:NRVENDA, :DATA_VENDA, :CLIENTE, :CDCLIENTE, :FORMA_PAGAMENTO, :VALOR_DESCONTO)")},
+                 {{QStringLiteral("NRVENDA"), vNrVenda},
+                  {QStringLiteral("DATA_VENDA"), vData_Venda},
+                  {QStringLiteral("CLIENTE"), vCliente},
+                  {QStringLiteral("CDCLIENTE"), vCdCliente},
+                  {QStringLiteral("FORMA_PAGAMENTO"), vForma_Pagamento},
+                  {QStringLiteral("VALOR_DESCONTO"), vValor_Desconto}});
+        liberarNumero(TNumeroAberto::Venda, vNrVenda);
+    });
 }
 
 TVenda TModuloDados::FVenda(int vCdControle)
@@ -96,6 +104,11 @@ void TModuloDados::ExcluirVenda(int AValue)
 
 void TModuloDados::LimpaItenssemVENDA()
 {
-    Executar({QStringLiteral("DELETE FROM ITENS_VENDA IV WHERE NOT EXISTS(SELECT * FROM VENDA V WHERE V.NRVENDA = "
-                             "IV.NRVENDA)")});
+    // só o que esta estação deixou sem venda: a venda aberta em outra estação continua inteira
+    EmTransacao([&] {
+        Executar({QStringLiteral("DELETE FROM ITENS_VENDA IV WHERE IV.COMPUTADOR = :COMPUTADOR"),
+                  QStringLiteral("AND NOT EXISTS(SELECT * FROM VENDA V WHERE V.NRVENDA = IV.NRVENDA)")},
+                 {{QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}});
+        liberarNumerosDaEstacao(TNumeroAberto::Venda);
+    });
 }

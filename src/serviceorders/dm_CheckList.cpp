@@ -54,9 +54,11 @@ void TModuloDados::ExcluirItemdoCheckList(int vCdControle)
 
 void TModuloDados::GerarCheckList_para_OS(int vNROS)
 {
-    Executar({QStringLiteral("INSERT INTO CHECKLIST_ENTRADA_OS(NROS, ITEM)"),
-              QStringLiteral("SELECT CAST(:NROS AS INTEGER), DESCRICAO FROM CHECKLIST_PADRAO")},
-             {{QStringLiteral("NROS"), vNROS}});
+    // as linhas são da estação que as gerou: a limpeza da OS abandonada só leva as suas
+    Executar({QStringLiteral("INSERT INTO CHECKLIST_ENTRADA_OS(NROS, ITEM, COMPUTADOR)"),
+              QStringLiteral("SELECT CAST(:NROS AS INTEGER), DESCRICAO, CAST(:COMPUTADOR AS VARCHAR(260))"),
+              QStringLiteral("FROM CHECKLIST_PADRAO")},
+             {{QStringLiteral("NROS"), vNROS}, {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}});
     Dialogos().mensagem(QStringLiteral("CheCklist gerado"));
 }
 

@@ -32,11 +32,14 @@ QVariant blob(const QByteArray& bytes)
 
 int TModuloDados::NumeroNovaOS()
 {
+    // o número fica desta estação até a OS ser gravada ou abandonada: outra estação que pedir
+    // ao mesmo tempo recebe o seguinte
+    const int numero = reservarNumero(TNumeroAberto::OrdemServico);
     if (ExisteControledeOrdemdeServicoGerado())
         IncrementaNovaOrdemnoControle();
     else
         CriaNovoControleOrdem();
-    return RetornaUltimaOrdem();
+    return numero;
 }
 
 bool TModuloDados::ExisteControledeOrdemdeServicoGerado()
@@ -49,25 +52,33 @@ int TModuloDados::UltimaOrdemdeServico()
     return LerValor({QStringLiteral("SELECT MAX(NROS) NROS FROM ORDEM_SERVICO")}).toInt();
 }
 
+namespace {
+// O número que o contador registra: o que esta estação tem aberto, ou o maior gravado + 1.
+int numeroEntregue(int reservado, int ultimaGravada)
+{
+    return reservado > 0 ? reservado : ultimaGravada + 1;
+}
+} // namespace
+
 void TModuloDados::IncrementaNovaOrdemnoControle()
 {
-    // o número sai sempre das ordens gravadas; o contador só registra quem pediu e quando
-    const int ultima = UltimaOrdemdeServico();
+    // o número não sai do contador; ele só registra o último entregue, a quem e quando
     Executar({QStringLiteral("UPDATE"), QStringLiteral("CONTROLE_ORDENS"), QStringLiteral("SET"),
-              QStringLiteral("NRO_DA_ULTIMA_ORDEM = :NRO_DA_ULTIMA_ORDEM + 1,"),
+              QStringLiteral("NRO_DA_ULTIMA_ORDEM = :NRO_DA_ULTIMA_ORDEM,"),
               QStringLiteral("COMPUTADOR_GEROU = :COMPUTADOR_GEROU,"),
               QStringLiteral("DATAEHORAGERACAO = :DATAEHORAGERACAO")},
-             {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"), ultima},
+             {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"),
+               numeroEntregue(numeroReservado(TNumeroAberto::OrdemServico), UltimaOrdemdeServico())},
               {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
               {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
 }
 
 void TModuloDados::CriaNovoControleOrdem()
 {
-    const int ultima = UltimaOrdemdeServico();
     Executar({QStringLiteral("INSERT INTO CONTROLE_ORDENS(NRO_DA_ULTIMA_ORDEM, COMPUTADOR_GEROU, DATAEHORAGERACAO)"),
               QStringLiteral("VALUES (:NRO_DA_ULTIMA_ORDEM, :COMPUTADOR_GEROU, :DATAEHORAGERACAO)")},
-             {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"), ultima + 1},
+             {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"),
+               numeroEntregue(numeroReservado(TNumeroAberto::OrdemServico), UltimaOrdemdeServico())},
               {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
               {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
 }
@@ -99,40 +110,44 @@ void TModuloDados::GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, c
     Q_UNUSED(vDATA_RETIRADA)
     Q_UNUSED(vDATA_DEVOLUCAO)
     const QDate dataOS = DataDeTexto(vDATAOS);
-    Executar(
-        {QStringLiteral("INSERT INTO ORDEM_SERVICO(NROS, CDCLIENTE, DATAOS, STATUS, TPAPARELHO, MARCA, MODELO,"),
-         QStringLiteral("  IMEI, OBSERVACAO, SEM_CHIP, NAO_LIGA, CARREGADOR, SEM_TAMPA_BATERIA, CARTAO_MEMORIA,"),
-         QStringLiteral("  LENTE_RISCADA, LENTE_TRINCADA, DISPLAY_TRINCADO, CARCACA_TRINCADA, CARCACA_RISCADA,"),
-         QStringLiteral("  VALOR_TOTAL, FUNCIONARIO, COMPUTADOR, SENHA, SIMBOLO_ACESSO)"), QStringLiteral("VALUES"),
-         QStringLiteral("(:NROS, :CDCLIENTE, :DATAOS, :STATUS, :TPAPARELHO, :MARCA, :MODELO,"),
-         QStringLiteral(
-             "  :IMEI, :OBSERVACAO, :SEM_CHIP, :NAO_LIGA, :CARREGADOR, :SEM_TAMPA_BATERIA, :CARTAO_MEMORIA,"),
-         QStringLiteral("  :LENTE_RISCADA, :LENTE_TRINCADA, :DISPLAY_TRINCADO, :CARCACA_TRINCADA, :CARCACA_RISCADA,"),
-         QStringLiteral("  :VALOR_TOTAL, :FUNCIONARIO, :COMPUTADOR, :SENHA, :SIMBOLO_ACESSO)")},
-        {{QStringLiteral("NROS"), vNROS},
-         {QStringLiteral("CDCLIENTE"), vCDCLIENTE},
-         {QStringLiteral("DATAOS"), dataOS},
-         {QStringLiteral("STATUS"), vSTATUS},
-         {QStringLiteral("TPAPARELHO"), vTPAPARELHO},
-         {QStringLiteral("MARCA"), vMARCA},
-         {QStringLiteral("MODELO"), vMODELO},
-         {QStringLiteral("IMEI"), vIMEI},
-         {QStringLiteral("OBSERVACAO"), vOBSERVACAO},
-         {QStringLiteral("SEM_CHIP"), vSEM_CHIP},
-         {QStringLiteral("NAO_LIGA"), vNAO_LIGA},
-         {QStringLiteral("CARREGADOR"), vCARREGADOR},
-         {QStringLiteral("SEM_TAMPA_BATERIA"), vSEM_TAMPA_BATERIA},
-         {QStringLiteral("CARTAO_MEMORIA"), vCARTAO_MEMORIA},
-         {QStringLiteral("LENTE_RISCADA"), vLENTE_RISCADA},
-         {QStringLiteral("LENTE_TRINCADA"), vLENTE_TRINCADA},
-         {QStringLiteral("DISPLAY_TRINCADO"), vDISPLAY_TRINCADO},
-         {QStringLiteral("CARCACA_TRINCADA"), vCARCACA_TRINCADA},
-         {QStringLiteral("CARCACA_RISCADA"), vCARCACA_RISCADA},
-         {QStringLiteral("VALOR_TOTAL"), vVALOR_TOTAL},
-         {QStringLiteral("FUNCIONARIO"), vFUNCIONARIO},
-         {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
-         {QStringLiteral("SENHA"), vSENHA},
-         {QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)}});
+    // a OS e a liberação do seu número juntas: gravada, o número deixa de ser desta estação
+    EmTransacao([&] {
+        Executar(
+            {QStringLiteral("INSERT INTO ORDEM_SERVICO(NROS, CDCLIENTE, DATAOS, STATUS, TPAPARELHO, MARCA, MODELO,"),
+             QStringLiteral("  IMEI, OBSERVACAO, SEM_CHIP, NAO_LIGA, CARREGADOR, SEM_TAMPA_BATERIA, CARTAO_MEMORIA,"),
+             QStringLiteral("  LENTE_RISCADA, LENTE_TRINCADA, DISPLAY_TRINCADO, CARCACA_TRINCADA, CARCACA_RISCADA,"),
+             QStringLiteral("  VALOR_TOTAL, FUNCIONARIO, COMPUTADOR, SENHA, SIMBOLO_ACESSO)"), QStringLiteral("VALUES"),
+             QStringLiteral("(:NROS, :CDCLIENTE, :DATAOS, :STATUS, :TPAPARELHO, :MARCA, :MODELO,"),
+             QStringLiteral(
+                 "  :IMEI, :OBSERVACAO, :SEM_CHIP, :NAO_LIGA, :CARREGADOR, :SEM_TAMPA_BATERIA, :CARTAO_MEMORIA,"),
+             QStringLiteral("  :LENTE_RISCADA, :LENTE_TRINCADA, :DISPLAY_TRINCADO, :CARCACA_TRINCADA, :CARCACA_RISCADA,"),
+             QStringLiteral("  :VALOR_TOTAL, :FUNCIONARIO, :COMPUTADOR, :SENHA, :SIMBOLO_ACESSO)")},
+            {{QStringLiteral("NROS"), vNROS},
+             {QStringLiteral("CDCLIENTE"), vCDCLIENTE},
+             {QStringLiteral("DATAOS"), dataOS},
+             {QStringLiteral("STATUS"), vSTATUS},
+             {QStringLiteral("TPAPARELHO"), vTPAPARELHO},
+             {QStringLiteral("MARCA"), vMARCA},
+             {QStringLiteral("MODELO"), vMODELO},
+             {QStringLiteral("IMEI"), vIMEI},
+             {QStringLiteral("OBSERVACAO"), vOBSERVACAO},
+             {QStringLiteral("SEM_CHIP"), vSEM_CHIP},
+             {QStringLiteral("NAO_LIGA"), vNAO_LIGA},
+             {QStringLiteral("CARREGADOR"), vCARREGADOR},
+             {QStringLiteral("SEM_TAMPA_BATERIA"), vSEM_TAMPA_BATERIA},
+             {QStringLiteral("CARTAO_MEMORIA"), vCARTAO_MEMORIA},
+             {QStringLiteral("LENTE_RISCADA"), vLENTE_RISCADA},
+             {QStringLiteral("LENTE_TRINCADA"), vLENTE_TRINCADA},
+             {QStringLiteral("DISPLAY_TRINCADO"), vDISPLAY_TRINCADO},
+             {QStringLiteral("CARCACA_TRINCADA"), vCARCACA_TRINCADA},
+             {QStringLiteral("CARCACA_RISCADA"), vCARCACA_RISCADA},
+             {QStringLiteral("VALOR_TOTAL"), vVALOR_TOTAL},
+             {QStringLiteral("FUNCIONARIO"), vFUNCIONARIO},
+             {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
+             {QStringLiteral("SENHA"), vSENHA},
+             {QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)}});
+        liberarNumero(TNumeroAberto::OrdemServico, vNROS);
+    });
 }
 
 void TModuloDados::AlterarOS(const QString& vNROS, const QString& vSTATUS, const QString& vTPAPARELHO,
@@ -314,13 +329,16 @@ void TModuloDados::AbreServicosOS(int vNROS)
 void TModuloDados::GravarServicodaOS(const QString& vDefeito, const QString& vServico, double vValor,
                                      const QString& vFuncionario, int vNROS)
 {
-    Executar({QStringLiteral("INSERT INTO ITENS_ORDEM_SERVICO(DEFEITO, SERVICO_EXECUTADO, VALOR, FUNCIONARIO, NROS)"),
-              QStringLiteral("VALUES(:DEFEITO, :SERVICO_EXECUTADO, :VALOR, :FUNCIONARIO, :NROS)")},
+    // a linha é da estação que a digitou: a limpeza de uma estação não apaga a OS aberta de outra
+    Executar({QStringLiteral("INSERT INTO ITENS_ORDEM_SERVICO(DEFEITO, SERVICO_EXECUTADO, VALOR, FUNCIONARIO, NROS,"),
+              QStringLiteral("  COMPUTADOR)"),
+              QStringLiteral("VALUES(:DEFEITO, :SERVICO_EXECUTADO, :VALOR, :FUNCIONARIO, :NROS, :COMPUTADOR)")},
              {{QStringLiteral("DEFEITO"), vDefeito},
               {QStringLiteral("SERVICO_EXECUTADO"), vServico},
               {QStringLiteral("VALOR"), vValor},
               {QStringLiteral("FUNCIONARIO"), vFuncionario},
-              {QStringLiteral("NROS"), vNROS}});
+              {QStringLiteral("NROS"), vNROS},
+              {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}});
 }
 
 void TModuloDados::AlterarServico(int vCdControle, double vValor)
@@ -347,8 +365,17 @@ bool TModuloDados::ExisteServiconaOS(int vNROS)
 
 void TModuloDados::LimpaServicosSEMOS()
 {
-    Executar({QStringLiteral("DELETE FROM itens_ordem_servico IOS WHERE NOT EXISTS(SELECT * FROM ordem_servico OS "
-                             "WHERE OS.nros = IOS.nros)")});
+    // só o que esta estação deixou sem OS: a OS aberta em outra estação continua inteira
+    const TParametros estacao{{QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}};
+    EmTransacao([&] {
+        Executar({QStringLiteral("DELETE FROM ITENS_ORDEM_SERVICO IOS WHERE IOS.COMPUTADOR = :COMPUTADOR"),
+                  QStringLiteral("AND NOT EXISTS(SELECT * FROM ORDEM_SERVICO OS WHERE OS.NROS = IOS.NROS)")},
+                 estacao);
+        Executar({QStringLiteral("DELETE FROM CHECKLIST_ENTRADA_OS C WHERE C.COMPUTADOR = :COMPUTADOR"),
+                  QStringLiteral("AND NOT EXISTS(SELECT * FROM ORDEM_SERVICO OS WHERE OS.NROS = C.NROS)")},
+                 estacao);
+        liberarNumerosDaEstacao(TNumeroAberto::OrdemServico);
+    });
 }
 
 double TModuloDados::ValorJaPago(int vNROS)

@@ -19,4 +19,37 @@ diff "$TMP/orig.txt" "$TMP/nova.txt"
 grep -q '^ORDEM_SERVICO 1$' "$TMP/nova.txt"
 # restaurar por cima de uma base existente é recusado
 if "$RAIZ/tools/restaurar_base.sh" "$ARQ" "$TMP/nova.fdb" 2>/dev/null; then echo "sobrescreveu"; exit 1; fi
+
+# A mesma ida e volta com a base num servidor Firebird ("servidor:/caminho", senha em ISC_PASSWORD).
+# O servidor de teste é o do test.sh; rodando sozinho, este teste sobe um e o para no fim.
+PORTA="${OSV_FB_PORTA:-3051}"
+SERVIDOR="127.0.0.1/$PORTA"
+PARAR="$(OSV_FB_PORTA="$PORTA" "$RAIZ/tools/servicos_teste/firebird.sh" iniciar)"
+trap 'sh -c "$PARAR"; rm -rf "$TMP"' EXIT
+export ISC_PASSWORD=tulipvane # a senha de SYSDBA que o programa usa
+if ! fbsvcmgr "$SERVIDOR:service_mgr" -user SYSDBA -password "$ISC_PASSWORD" -info_server_version >/dev/null 2>&1; then
+    if [ "$(id -u)" = 0 ]; then
+        echo "servidor Firebird de teste não subiu: $(cat "/tmp/osvendas-firebird-$PORTA/falhou" 2>/dev/null)"
+        exit 1
+    fi
+    echo "ok (ida e volta no servidor pulada: o servidor de teste só sobe como root)"
+    exit 0
+fi
+"$RAIZ/tools/criar_base.sh" "$SERVIDOR:$TMP/servidor.fdb" >/dev/null
+isql-fb -q -user SYSDBA -password "$ISC_PASSWORD" "$SERVIDOR:$TMP/servidor.fdb" <<'SQL'
+INSERT INTO ITENS_VENDA (NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE, COMPUTADOR) VALUES (1, 1, 10, 2, 'BALCAO-1');
+INSERT INTO VENDA (NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO) VALUES (1, CURRENT_DATE, 'ANA', 0, 'PIX');
+INSERT INTO NUMEROS_RESERVADOS (TIPO, NUMERO, COMPUTADOR) VALUES ('OS', 1, 'BALCAO-2');
+COMMIT;
+SQL
+ARQ="$("$RAIZ/tools/backup_base.sh" "$TMP/bk_servidor" "$SERVIDOR:$TMP/servidor.fdb")"
+[ -s "$ARQ" ] || { echo "backup do servidor vazio"; exit 1; }
+"$RAIZ/tools/restaurar_base.sh" "$ARQ" "$SERVIDOR:$TMP/servidor_nova.fdb" > "$TMP/servidor_nova.txt"
+"$RAIZ/tools/contar_linhas.sh" "$SERVIDOR:$TMP/servidor.fdb" > "$TMP/servidor.txt"
+diff "$TMP/servidor.txt" "$TMP/servidor_nova.txt"
+grep -q '^VENDA 1$' "$TMP/servidor_nova.txt"
+grep -q '^NUMEROS_RESERVADOS 1$' "$TMP/servidor_nova.txt"
+if "$RAIZ/tools/restaurar_base.sh" "$ARQ" "$SERVIDOR:$TMP/servidor_nova.fdb" 2>/dev/null; then
+    echo "sobrescreveu no servidor"; exit 1
+fi
 echo "ok"

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(contador[0].value("DATAEHORAGERACAO").toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
     }
 
-    // O número não é reservado: sem gravar a OS, o mesmo número sai de novo; excluir a última devolve o número.
+    // Sem gravar a OS, o mesmo número sai de novo para esta estação; excluir a última devolve o número.
     void numeroNaoReservadoEDevolvido()
     {
         AmbienteTeste amb;
