@@ -2,6 +2,7 @@
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
+#include "serviceorders/u_RegrasOS.h"
 
 void TModuloDados::AbrirCheckList()
 {
@@ -59,7 +60,9 @@ void TModuloDados::GerarCheckList_para_OS(int vNROS)
               QStringLiteral("SELECT CAST(:NROS AS INTEGER), DESCRICAO, CAST(:COMPUTADOR AS VARCHAR(260))"),
               QStringLiteral("FROM CHECKLIST_PADRAO")},
              {{QStringLiteral("NROS"), vNROS}, {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}});
-    Dialogos().mensagem(QStringLiteral("CheCklist gerado"));
+    // dentro de uma transação o aviso fica para quem a abriu: ela pode ser refeita num conflito
+    if (!EmTransacao())
+        Dialogos().mensagem(kCheckListGerado);
 }
 
 void TModuloDados::ExcluirCheckList_da_OS(int vNROS)

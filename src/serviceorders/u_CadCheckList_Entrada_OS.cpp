@@ -10,6 +10,7 @@
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
+#include "serviceorders/u_RegrasOS.h"
 #include "ui_u_CadCheckList_Entrada_OS.h"
 
 namespace {
@@ -58,6 +59,7 @@ void GerarNovaCheckListdaOS(int vNROS)
         ModuloDados->ExcluirCheckList_da_OS(vNROS);
         ModuloDados->GerarCheckList_para_OS(vNROS);
     });
+    Dialogos().mensagem(kCheckListGerado);
     Dialogos().mensagem(QStringLiteral("Nova Checklista gerada para a Ordem de Serviço ") + QString::number(vNROS));
 }
 

@@ -12,6 +12,8 @@ struct ERegraOS : std::runtime_error
 
 // Texto de um campo de data vazio, como a máscara o mostra.
 inline const QString kDataVazia = QStringLiteral("  /  /    ");
+// Aviso de checklist de entrada gerado para a OS.
+inline const QString kCheckListGerado = QStringLiteral("CheCklist gerado");
 
 // Campo de data sem nenhum dígito (a máscara vazia, ou texto vazio).
 bool DataVazia(const QString& texto);
