@@ -205,6 +205,25 @@ void TModuloDados::EmTransacao(const std::function<void()>& trabalho)
     }
 }
 
+QSqlRecord TModuloDados::EstruturaDe(const QSqlQuery& consulta, const QString& comando)
+{
+    auto it = m_estruturas.constFind(comando);
+    if (it == m_estruturas.constEnd()) {
+        QSqlRecord estrutura = consulta.record();
+        estrutura.clearValues();
+        it = m_estruturas.insert(comando, estrutura);
+    }
+    return *it;
+}
+
+QSqlRecord TModuloDados::RegistroAtual(const QSqlQuery& consulta, const QString& comando)
+{
+    QSqlRecord registro = EstruturaDe(consulta, comando);
+    for (int i = 0; i < registro.count(); ++i)
+        registro.setValue(i, consulta.value(i));
+    return registro;
+}
+
 QSqlRecord TModuloDados::LerRegistro(const QStringList& linhas, const TParametros& parametros)
 {
     QSqlQuery consulta = prepararConsulta(linhas, parametros);
@@ -213,7 +232,7 @@ QSqlRecord TModuloDados::LerRegistro(const QStringList& linhas, const TParametro
         throw EErroBanco(textoDoErro(consulta.lastError()).toStdString());
     if (!consulta.next())
         return QSqlRecord();
-    return consulta.record();
+    return RegistroAtual(consulta, consulta.lastQuery());
 }
 
 QVariant TModuloDados::LerValor(const QStringList& linhas, const TParametros& parametros)
@@ -230,6 +249,6 @@ QVector<QSqlRecord> TModuloDados::LerRegistros(const QStringList& linhas, const 
         throw EErroBanco(textoDoErro(consulta.lastError()).toStdString());
     QVector<QSqlRecord> registros;
     while (consulta.next())
-        registros.append(consulta.record());
+        registros.append(RegistroAtual(consulta, consulta.lastQuery()));
     return registros;
 }

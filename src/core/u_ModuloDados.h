@@ -4,6 +4,7 @@
 // dedicadas e os campos de passagem entre as telas.
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -198,6 +199,13 @@ public:
     QVariant LerValor(const QStringList& linhas, const TParametros& parametros = {});
     // Todas as linhas.
     QVector<QSqlRecord> LerRegistros(const QStringList& linhas, const TParametros& parametros = {});
+
+    // Nomes e tipos das colunas do resultado de 'comando' (sem valores), guardados por texto do
+    // comando: o record() do driver QIBASE faz uma consulta às tabelas do sistema, numa transação
+    // própria, para cada coluna NUMERIC (dinheiro e quantidades) a cada chamada.
+    QSqlRecord EstruturaDe(const QSqlQuery& consulta, const QString& comando);
+    // A linha atual da consulta como registro, com a estrutura guardada.
+    QSqlRecord RegistroAtual(const QSqlQuery& consulta, const QString& comando);
 
     static bool ContemApenasNumeros(const QString& texto);
 
@@ -475,6 +483,7 @@ private:
     bool m_ok = false;
     int m_profundidadeTransacao = 0;
     QString m_nomeConexao;
+    QHash<QString, QSqlRecord> m_estruturas;
 };
 
 extern TModuloDados* ModuloDados;

@@ -1,0 +1,656 @@
+// Medições de desempenho do programa sobre uma base do tamanho de uma loja com dez anos de uso.
+// Cada operação é medida pelo módulo de dados (ou pela tela que a faz) e, ao lado, pelos mesmos
+// comandos SQL com QSqlQuery puro; a tabela final traz as medianas, a razão e os alvos.
+//
+//   bench_osvendas --base BASE.FDB --escala 1.0 [--programa build/osvendas] [--tsv saida.tsv]
+//                  [--sem-processos] [opções do Google Benchmark]
+//   bench_osvendas --juntar 0.1=a.tsv 1.0=b.tsv      (tabela Markdown com as escalas lado a lado)
+// Roda com bench/rodar.sh, que gera as bases e compila o que falta.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "core/u_Aplicacao.h"
+#include "core/u_Dataset.h"
+#include "core/u_Dialogos.h"
+#include "core/u_ModuloDados.h"
+#include "core/u_Relogio.h"
+#include "medicao.h"
+#include "printing/u_DestinoImpressao.h"
+#include "processos.h"
+#include "sales/u_Lista_Vendas.h"
+#include "serviceorders/u_ListaOrdensdeServico.h"
+
+namespace {
+
+using Base::TParams;
+
+// O mês das listas e do fechamento: o último mês inteiro da base gerada (bench/gerar_base.sh).
+const QDate kMesInicio(2026, 11, 1);
+const QDate kMesFim(2026, 11, 30);
+
+// As telas e o destino de impressão das medições; liberados antes do módulo de dados.
+std::unique_ptr<Tfrm_ListaOrdensdeServico> g_listaOS;
+std::unique_ptr<Tfrm_Lista_Vendas> g_listaVendas;
+std::unique_ptr<QTemporaryDir> g_pastaPdf;
+std::unique_ptr<TDestinoEmArquivos> g_destino;
+
+void LiberarTelas()
+{
+    InstalarDestinoImpressao(nullptr);
+    g_listaOS.reset();
+    g_listaVendas.reset();
+    g_destino.reset();
+    g_pastaPdf.reset();
+}
+
+// Chaves escolhidas na base, espalhadas pelos dez anos (determinísticas).
+struct TAmostra
+{
+    QStringList codigosBarras;
+    QVector<int> clientes;
+    QVector<int> ordens;
+    QVector<int> ordensComFigura;
+    int vendaCupom = 0;
+};
+
+// Lê as primeiras 'n' linhas do dataset como a grade as mostraria (todas as colunas).
+void LerPrimeiras(TDataset* ds, int n)
+{
+    const int colunas = ds->columnCount();
+    for (int linha = 0; linha < n && linha < ds->rowCount(); ++linha)
+        for (int c = 0; c < colunas; ++c)
+            benchmark::DoNotOptimize(ds->data(ds->index(linha, c)));
+}
+
+TAmostra EscolherAmostra()
+{
+    TAmostra a;
+    const int produtos = Base::Valor(QStringLiteral("SELECT MAX(CDCONTROLE) FROM ESTOQUE")).toInt();
+    const int clientes = Base::Valor(QStringLiteral("SELECT MAX(CDCONTROLE) FROM CLIENTES")).toInt();
+    const int ordens = Base::Valor(QStringLiteral("SELECT MAX(NROS) FROM ORDEM_SERVICO")).toInt();
+    for (int i = 0; i < 64; ++i) {
+        // passo primo: não cai sempre no mesmo tipo de produto
+        const int produto = 1 + static_cast<int>((i * 7919LL) % produtos);
+        a.codigosBarras << Base::Valor(QStringLiteral("SELECT CODBARRA FROM ESTOQUE WHERE CDCONTROLE = :C"),
+                                       {{QStringLiteral("C"), produto}})
+                               .toString();
+        a.clientes << 1 + static_cast<int>((i * 1543LL) % clientes);
+        a.ordens << 1 + static_cast<int>((i * 3119LL) % ordens);
+    }
+    const QString comFigura =
+        QStringLiteral("SELECT FIRST 16 NROS FROM ORDEM_SERVICO WHERE SIMBOLO_ACESSO IS NOT NULL ORDER BY NROS");
+    QSqlQuery q(ModuloDados->ConexaoFD());
+    q.exec(comFigura);
+    while (q.next())
+        a.ordensComFigura << q.value(0).toInt();
+    // a venda mais nova com três linhas: um cupom comum
+    a.vendaCupom = Base::Valor(QStringLiteral("SELECT MAX(NRVENDA) FROM VENDA V WHERE "
+                                              "(SELECT COUNT(*) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) = 3 "
+                                              "AND V.NRVENDA > (SELECT MAX(NRVENDA) - 50 FROM VENDA)"))
+                       .toInt();
+    return a;
+}
+
+// Apaga as linhas da venda aberta (as que as medições gravaram).
+void LimparVendaAberta()
+{
+    ModuloDados->Qry_Itens_Venda->fechar();
+    const int aberta = Base::Valor(QStringLiteral("SELECT COALESCE(MAX(NRVENDA),0)+1 QTDE FROM VENDA")).toInt();
+    Base::Executar(QStringLiteral("DELETE FROM ITENS_VENDA WHERE NRVENDA = :NRVENDA"),
+                   {{QStringLiteral("NRVENDA"), aberta}});
+}
+
+//==================================================================================================
+// Operações
+//==================================================================================================
+
+void RegistrarVendaPorCodigo(const TAmostra& a)
+{
+    TModuloDados* dm = ModuloDados;
+    auto codigo = [a](int i) { return a.codigosBarras.at(i % a.codigosBarras.size()); };
+
+    // A sequência do bipe na tela de venda (Tfrm_CadVendas::edt_ProdutoEnter e AdicionarProduto).
+    TOperacao seq;
+    seq.nome = "Venda: bipe do código de barras (sequência inteira)";
+    seq.alvoMs = 5;
+    seq.iteracoes = 200;
+    seq.programa = [dm, codigo](int i) {
+        const QString texto = codigo(i);
+        if (!TModuloDados::ContemApenasNumeros(texto) || !dm->ExisteCodigodeBarras(texto))
+            throw std::runtime_error("código de barras não achado");
+        dm->AbreProdutoPelocodigodeBarra(texto);
+        dm->Qry_Estoque->primeiro();
+        const int cd = dm->Qry_Estoque->campo(QStringLiteral("CDCONTROLE")).toInt();
+        dm->Qry_Estoque->fechar();
+        if (!dm->CodigoProdutoExiste(cd))
+            throw std::runtime_error("produto não achado");
+        const TEstoque produto = dm->FEstoque(cd);
+        const int nr = dm->GerarNrodaVenda();
+        dm->Gravar_Itens_da_Venda(nr, cd, produto.var_VALOR_VENDA, 1);
+        dm->AbrirItensVenda(nr);
+        benchmark::DoNotOptimize(dm->Qry_Itens_Venda->registros());
+        benchmark::DoNotOptimize(dm->TotaldaVenda(dm->GerarNrodaVenda()));
+    };
+    seq.base = [codigo](int i) {
+        const QString texto = codigo(i);
+        const TParams cb{{QStringLiteral("CODBARRA"), texto}};
+        Base::Valor(QStringLiteral("SELECT COUNT(*) QT FROM ESTOQUE WHERE CODBARRA = :CODBARRA"), cb);
+        // colunas de ESTOQUE: 0 CDCONTROLE, 4 VALOR_VENDA
+        const int cd = Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE\nWHERE CODBARRA = :CODBARRA"), cb)
+                           .value(0)
+                           .toInt();
+        const TParams chave{{QStringLiteral("CDCONTROLE"), cd}};
+        Base::Valor(QStringLiteral("SELECT COUNT(*) QTDE FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"), chave);
+        const double preco = Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"), chave)
+                                 .value(4)
+                                 .toDouble();
+        const QString numero = QStringLiteral("SELECT COALESCE(MAX(NRVENDA),0)+1 QTDE FROM VENDA");
+        const int nr = Base::Valor(numero).toInt();
+        Base::Executar(QStringLiteral("INSERT INTO ITENS_VENDA\n(NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE)\nVALUES\n"
+                                      "(:NRVENDA, :CDPRODUTO, :VALOR_PRODUTO, :QTDE)"),
+                       {{QStringLiteral("NRVENDA"), nr},
+                        {QStringLiteral("CDPRODUTO"), cd},
+                        {QStringLiteral("VALOR_PRODUTO"), preco},
+                        {QStringLiteral("QTDE"), 1.0}});
+        Base::Linhas(QStringLiteral("SELECT * FROM ITENS_VENDA I, ESTOQUE E\nWHERE E.CDCONTROLE = I.CDPRODUTO\n"
+                                    "AND I.NRVENDA = :NRVENDA"),
+                     {{QStringLiteral("NRVENDA"), nr}});
+        const int aberta = Base::Valor(numero).toInt();
+        Base::Valor(QStringLiteral("SELECT SUM(VALOR_PRODUTO * QTDE) TOTAL FROM ITENS_VENDA WHERE NRVENDA=:NRVENDA"),
+                    {{QStringLiteral("NRVENDA"), aberta}});
+    };
+    seq.depois = [](int) { LimparVendaAberta(); };
+    RegistrarOperacao(seq);
+
+    // Os passos, um a um
+    TOperacao existe;
+    existe.nome = "  ExisteCodigodeBarras";
+    existe.alvoMs = 5;
+    existe.iteracoes = 300;
+    existe.programa = [dm, codigo](int i) { benchmark::DoNotOptimize(dm->ExisteCodigodeBarras(codigo(i))); };
+    existe.base = [codigo](int i) {
+        Base::Valor(QStringLiteral("SELECT COUNT(*) QT FROM ESTOQUE WHERE CODBARRA = :CODBARRA"),
+                    {{QStringLiteral("CODBARRA"), codigo(i)}});
+    };
+    RegistrarOperacao(existe);
+
+    TOperacao abre;
+    abre.nome = "  AbreProdutoPelocodigodeBarra";
+    abre.alvoMs = 5;
+    abre.iteracoes = 300;
+    abre.programa = [dm, codigo](int i) {
+        dm->AbreProdutoPelocodigodeBarra(codigo(i));
+        benchmark::DoNotOptimize(dm->Qry_Estoque->campo(QStringLiteral("CDCONTROLE")));
+        dm->Qry_Estoque->fechar();
+    };
+    abre.base = [codigo](int i) {
+        Base::Linhas(QStringLiteral("SELECT * FROM ESTOQUE\nWHERE CODBARRA = :CODBARRA"),
+                     {{QStringLiteral("CODBARRA"), codigo(i)}});
+    };
+    RegistrarOperacao(abre);
+
+    TOperacao existeProduto;
+    existeProduto.nome = "  CodigoProdutoExiste";
+    existeProduto.alvoMs = 5;
+    existeProduto.iteracoes = 300;
+    existeProduto.programa = [dm](int i) { benchmark::DoNotOptimize(dm->CodigoProdutoExiste(1 + i % 1000)); };
+    existeProduto.base = [](int i) {
+        Base::Valor(QStringLiteral("SELECT COUNT(*) QTDE FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"),
+                    {{QStringLiteral("CDCONTROLE"), 1 + i % 1000}});
+    };
+    RegistrarOperacao(existeProduto);
+
+    TOperacao estoque;
+    estoque.nome = "  FEstoque";
+    estoque.alvoMs = 5;
+    estoque.iteracoes = 300;
+    estoque.programa = [dm](int i) { benchmark::DoNotOptimize(dm->FEstoque(1 + i % 1000).var_VALOR_VENDA); };
+    estoque.base = [](int i) {
+        Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"),
+                       {{QStringLiteral("CDCONTROLE"), 1 + i % 1000}});
+    };
+    RegistrarOperacao(estoque);
+
+    TOperacao numero;
+    numero.nome = "  GerarNrodaVenda";
+    numero.alvoMs = 5;
+    numero.iteracoes = 300;
+    numero.programa = [dm](int) { benchmark::DoNotOptimize(dm->GerarNrodaVenda()); };
+    numero.base = [](int) { Base::Valor(QStringLiteral("SELECT COALESCE(MAX(NRVENDA),0)+1 QTDE FROM VENDA")); };
+    RegistrarOperacao(numero);
+
+    TOperacao grava;
+    grava.nome = "  Gravar_Itens_da_Venda";
+    grava.alvoMs = 5;
+    grava.iteracoes = 200;
+    grava.programa = [dm](int i) { dm->Gravar_Itens_da_Venda(dm->GerarNrodaVenda(), 1 + i % 1000, 10.5, 1); };
+    grava.base = [dm](int i) {
+        Base::Executar(QStringLiteral("INSERT INTO ITENS_VENDA\n(NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE)\nVALUES\n"
+                                      "(:NRVENDA, :CDPRODUTO, :VALOR_PRODUTO, :QTDE)"),
+                       {{QStringLiteral("NRVENDA"), dm->GerarNrodaVenda()},
+                        {QStringLiteral("CDPRODUTO"), 1 + i % 1000},
+                        {QStringLiteral("VALOR_PRODUTO"), 10.5},
+                        {QStringLiteral("QTDE"), 1.0}});
+    };
+    grava.depois = [](int) { LimparVendaAberta(); };
+    grava.nota = "inclui o número da venda aberta";
+    RegistrarOperacao(grava);
+
+    // a venda aberta com três linhas, como no meio de uma venda
+    auto prepararAberta = [dm] {
+        LimparVendaAberta();
+        const int nr = dm->GerarNrodaVenda();
+        for (int p = 1; p <= 3; ++p)
+            Base::Executar(QStringLiteral("INSERT INTO ITENS_VENDA (NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE) "
+                                          "VALUES (:N, :P, 10.5, 1)"),
+                           {{QStringLiteral("N"), nr}, {QStringLiteral("P"), p}});
+        return nr;
+    };
+    auto aberta = std::make_shared<int>(0);
+    TOperacao itens;
+    itens.nome = "  AbrirItensVenda (3 linhas)";
+    itens.alvoMs = 5;
+    itens.iteracoes = 300;
+    itens.programa = [dm, aberta, prepararAberta](int) {
+        if (*aberta == 0)
+            *aberta = prepararAberta();
+        dm->AbrirItensVenda(*aberta);
+        benchmark::DoNotOptimize(dm->Qry_Itens_Venda->registros());
+    };
+    itens.base = [aberta](int) {
+        Base::Linhas(QStringLiteral("SELECT * FROM ITENS_VENDA I, ESTOQUE E\nWHERE E.CDCONTROLE = I.CDPRODUTO\n"
+                                    "AND I.NRVENDA = :NRVENDA"),
+                     {{QStringLiteral("NRVENDA"), *aberta}});
+    };
+    RegistrarOperacao(itens);
+
+    TOperacao total;
+    total.nome = "  TotaldaVenda (3 linhas)";
+    total.alvoMs = 5;
+    total.iteracoes = 300;
+    total.programa = [dm, aberta, prepararAberta](int) {
+        if (*aberta == 0)
+            *aberta = prepararAberta();
+        benchmark::DoNotOptimize(dm->TotaldaVenda(*aberta));
+    };
+    total.base = [aberta](int) {
+        Base::Valor(QStringLiteral("SELECT SUM(VALOR_PRODUTO * QTDE) TOTAL FROM ITENS_VENDA WHERE NRVENDA=:NRVENDA"),
+                    {{QStringLiteral("NRVENDA"), *aberta}});
+    };
+    RegistrarOperacao(total);
+}
+
+void RegistrarClientes(const TAmostra& a)
+{
+    TModuloDados* dm = ModuloDados;
+    const QString busca = QStringLiteral("SELECT * FROM CLIENTES\nWHERE\nNOME LIKE :NOME\nORDER BY NOME");
+    struct TBusca
+    {
+        const char* nome;
+        const char* texto;
+        double alvo;
+        const char* nota;
+    };
+    // o que se digita no nome do cadastro de clientes; cada letra refaz a busca
+    const TBusca buscas[] = {
+        {"BuscarCliente 2 letras (\"MA\"), 100 primeiras", "MA", 50, ""},
+        {"BuscarCliente 5 letras (\"SOUZA\"), 100 primeiras", "SOUZA", 50, ""},
+        {"BuscarCliente 5 letras raras (\"ROSAN\"), 100 primeiras", "ROSAN", 50, "poucos nomes têm o texto"},
+        {"BuscarCliente sem nenhum nome (\"XQZW\")", "XQZW", 0, "o pior caso: percorre todos os nomes"},
+    };
+    for (const TBusca& b : buscas) {
+        TOperacao op;
+        op.nome = b.nome;
+        op.alvoMs = b.alvo;
+        op.iteracoes = 30;
+        op.nota = b.nota;
+        const QString texto = QString::fromLatin1(b.texto);
+        op.programa = [dm, texto](int) {
+            dm->BuscarCliente(texto);
+            LerPrimeiras(dm->Qry_Clientes, 100);
+        };
+        op.base = [busca, texto](int) {
+            Base::Linhas(busca, {{QStringLiteral("NOME"), QStringLiteral("%") + texto + QStringLiteral("%")}}, 100);
+        };
+        RegistrarOperacao(op);
+    }
+
+    TOperacao todos;
+    todos.nome = "Lista de clientes (todos), 100 primeiras";
+    todos.alvoMs = 50;
+    todos.iteracoes = 30;
+    todos.programa = [dm](int) {
+        // a lista do início do programa: todos por nome (BuscarCliente troca o SQL; aqui volta)
+        dm->Qry_Clientes->setSQL({QStringLiteral("SELECT * FROM CLIENTES ORDER BY NOME")});
+        dm->AbreClientes();
+        LerPrimeiras(dm->Qry_Clientes, 100);
+    };
+    todos.base = [](int) { Base::Linhas(QStringLiteral("SELECT * FROM CLIENTES ORDER BY NOME"), {}, 100); };
+    RegistrarOperacao(todos);
+
+    TOperacao f;
+    f.nome = "FCliente";
+    f.alvoMs = 5;
+    f.iteracoes = 300;
+    f.programa = [dm, a](int i) { benchmark::DoNotOptimize(dm->FCliente(a.clientes.at(i % a.clientes.size()))); };
+    f.base = [a](int i) {
+        Base::Registro(QStringLiteral("SELECT * FROM CLIENTES WHERE CDCONTROLE = :CDCONTROLE"),
+                       {{QStringLiteral("CDCONTROLE"), a.clientes.at(i % a.clientes.size())}});
+    };
+    RegistrarOperacao(f);
+}
+
+void RegistrarOrdens(const TAmostra& a)
+{
+    TModuloDados* dm = ModuloDados;
+    auto abrirOS = [dm](int nros) {
+        const TOrdemServico os = dm->FOrdemServico(nros);
+        if (os.fNROS == 0)
+            throw std::runtime_error("OS não achada");
+        dm->AbreServicosOS(nros);
+        LerPrimeiras(dm->Qry_Servicos_OS, 100);
+        benchmark::DoNotOptimize(dm->ValorJaPago(nros));
+        benchmark::DoNotOptimize(dm->SimboloAcessoDaOS(nros));
+    };
+    auto abrirOSBase = [](int nros) {
+        const TParams p{{QStringLiteral("NROS"), nros}};
+        Base::Registro(QStringLiteral("SELECT * FROM ORDEM_SERVICO WHERE NROS = :NROS"), p);
+        Base::Linhas(QStringLiteral("SELECT * FROM ITENS_ORDEM_SERVICO\nWHERE NROS = :NROS"), p);
+        Base::Valor(QStringLiteral("SELECT VALOR_PAGO\nFROM ORDEM_SERVICO\nWHERE\nNROS = :NROS"), p);
+        Base::Valor(QStringLiteral("SELECT SIMBOLO_ACESSO FROM ORDEM_SERVICO WHERE NROS = :NROS"), p);
+    };
+
+    TOperacao abre;
+    abre.nome = "Abrir OS (FOrdemServico, AbreServicosOS, ValorJaPago, SimboloAcessoDaOS)";
+    abre.alvoMs = 5;
+    abre.iteracoes = 300;
+    abre.programa = [a, abrirOS](int i) { abrirOS(a.ordens.at(i % a.ordens.size())); };
+    abre.base = [a, abrirOSBase](int i) { abrirOSBase(a.ordens.at(i % a.ordens.size())); };
+    RegistrarOperacao(abre);
+
+    if (!a.ordensComFigura.isEmpty()) {
+        TOperacao figura = abre;
+        figura.nome = "Abrir OS com a figura do padrão (70 kB)";
+        figura.programa = [a, abrirOS](int i) { abrirOS(a.ordensComFigura.at(i % a.ordensComFigura.size())); };
+        figura.base = [a, abrirOSBase](int i) { abrirOSBase(a.ordensComFigura.at(i % a.ordensComFigura.size())); };
+        RegistrarOperacao(figura);
+    }
+
+    TOperacao fos;
+    fos.nome = "  FOrdemServico";
+    fos.alvoMs = 5;
+    fos.iteracoes = 300;
+    fos.programa = [dm, a](int i) { benchmark::DoNotOptimize(dm->FOrdemServico(a.ordens.at(i % a.ordens.size()))); };
+    fos.base = [a](int i) {
+        Base::Registro(QStringLiteral("SELECT * FROM ORDEM_SERVICO WHERE NROS = :NROS"),
+                       {{QStringLiteral("NROS"), a.ordens.at(i % a.ordens.size())}});
+    };
+    RegistrarOperacao(fos);
+
+    TOperacao nova;
+    nova.nome = "NumeroNovaOS";
+    nova.alvoMs = 5;
+    nova.iteracoes = 200;
+    nova.programa = [dm](int) { benchmark::DoNotOptimize(dm->NumeroNovaOS()); };
+    nova.base = [dm](int) {
+        Base::Valor(QStringLiteral("SELECT COALESCE(COUNT(*),0) AS QT FROM CONTROLE_ORDENS"));
+        const int ultima = Base::Valor(QStringLiteral("SELECT MAX(NROS) NROS FROM ORDEM_SERVICO")).toInt();
+        Base::Executar(QStringLiteral("UPDATE\nCONTROLE_ORDENS\nSET\nNRO_DA_ULTIMA_ORDEM = :NRO_DA_ULTIMA_ORDEM + 1,\n"
+                                      "COMPUTADOR_GEROU = :COMPUTADOR_GEROU,\nDATAEHORAGERACAO = :DATAEHORAGERACAO"),
+                       {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"), ultima},
+                        {QStringLiteral("COMPUTADOR_GEROU"), dm->PegaONomedoComputador()},
+                        {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
+        Base::Valor(QStringLiteral("SELECT NRO_DA_ULTIMA_ORDEM FROM CONTROLE_ORDENS"));
+    };
+    RegistrarOperacao(nova);
+
+    // A lista de OS, pela própria tela: datas nos campos e Enter na data final.
+    auto tela = []() {
+        if (!g_listaOS)
+            g_listaOS = std::make_unique<Tfrm_ListaOrdensdeServico>();
+        return g_listaOS.get();
+    };
+    const QString campos = QStringLiteral("SELECT DISTINCT NROS,\nNOME,\nDATAOS,\nVALOR_TOTAL,\nAPARELHO,\nMARCA,\n"
+                                          "STATUS,\nRETORNO\nFROM V_IMPRESSAO_OS");
+    const QString ordem = QStringLiteral("ORDER BY DATAOS DESC, NROS DESC");
+
+    TOperacao mes;
+    mes.nome = "Lista de OS de um mês, 100 primeiras";
+    mes.alvoMs = 100;
+    mes.iteracoes = 30;
+    mes.programa = [tela](int) {
+        Tfrm_ListaOrdensdeServico* frm = tela();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataInicial"))->setText(kMesInicio.toString(QStringLiteral("dd/MM/yyyy")));
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataFinal"))->setText(kMesFim.toString(QStringLiteral("dd/MM/yyyy")));
+        frm->edt_DataFinalEnter();
+        LerPrimeiras(frm->Qry_ListaOS(), 100);
+    };
+    mes.base = [campos, ordem](int) {
+        Base::Linhas(campos + QStringLiteral("\nWHERE\nDATAOS BETWEEN\n:DATA1 AND :DATA2\n") + ordem,
+                     {{QStringLiteral("DATA1"), kMesInicio}, {QStringLiteral("DATA2"), kMesFim}}, 100);
+    };
+    RegistrarOperacao(mes);
+
+    TOperacao todas;
+    todas.nome = "Lista de OS completa, 100 primeiras";
+    todas.iteracoes = 10;
+    todas.programa = [tela](int) {
+        Tfrm_ListaOrdensdeServico* frm = tela();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataInicial"))->clear();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataFinal"))->clear();
+        frm->edt_DataFinalEnter();
+        LerPrimeiras(frm->Qry_ListaOS(), 100);
+    };
+    todas.base = [campos, ordem](int) { Base::Linhas(campos + QLatin1Char('\n') + ordem, {}, 100); };
+    RegistrarOperacao(todas);
+}
+
+void RegistrarVendas(const TAmostra& a)
+{
+    TModuloDados* dm = ModuloDados;
+    auto tela = []() {
+        if (!g_listaVendas)
+            g_listaVendas = std::make_unique<Tfrm_Lista_Vendas>();
+        return g_listaVendas.get();
+    };
+    auto listagem = [](const QString& restricao) {
+        return QStringLiteral("SELECT\nV.nrvenda,\nV.data_venda,\nV.cliente,\nV.pago,\nSUM(V.valor_total) TOTAL_DA_VENDA,\n"
+                              "CAST(TRIM(IIF(V.pago = 'S', 'Venda quitada', 'Venda aberta')) AS VARCHAR(13)) SITUACAO\n"
+                              "FROM V_IMPRESSAO_VENDA V\n") +
+               restricao +
+               QStringLiteral("GROUP BY\nV.nrvenda,\nV.data_venda,\nV.cliente,\nV.pago\nORDER BY V.DATA_VENDA");
+    };
+    const QDate desde(2000, 1, 1);
+    const QDate ate(2099, 12, 31);
+
+    TOperacao todas;
+    todas.nome = "Lista de vendas completa (período de tudo), 100 primeiras";
+    todas.iteracoes = 10;
+    todas.programa = [tela, desde, ate](int) {
+        Tfrm_Lista_Vendas* frm = tela();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_cliente"))->clear();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_NrVenda"))->clear();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_DtInicial"))->setText(desde.toString(QStringLiteral("dd/MM/yyyy")));
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_Dtfinal"))->setText(ate.toString(QStringLiteral("dd/MM/yyyy")));
+        frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
+        LerPrimeiras(frm->Qry_Vendas(), 100);
+    };
+    todas.base = [listagem, desde, ate](int) {
+        Base::Linhas(listagem(QStringLiteral("WHERE V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL\n")),
+                     {{QStringLiteral("DTINICIAL"), desde}, {QStringLiteral("DTFINAL"), ate}}, 100);
+    };
+    RegistrarOperacao(todas);
+
+    TOperacao nome;
+    nome.nome = "Lista de vendas pelo nome (\"SOUZA\"), 100 primeiras";
+    nome.iteracoes = 10;
+    nome.programa = [tela](int) {
+        Tfrm_Lista_Vendas* frm = tela();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_DtInicial"))->clear();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_Dtfinal"))->clear();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_NrVenda"))->clear();
+        frm->findChild<QLineEdit*>(QStringLiteral("edt_cliente"))->setText(QStringLiteral("SOUZA"));
+        frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
+        LerPrimeiras(frm->Qry_Vendas(), 100);
+    };
+    nome.base = [listagem](int) {
+        Base::Linhas(listagem(QStringLiteral("WHERE V.CLIENTE LIKE :CLIENTE\n")),
+                     {{QStringLiteral("CLIENTE"), QStringLiteral("%SOUZA%")}}, 100);
+    };
+    RegistrarOperacao(nome);
+
+    // Cupom da venda: o caminho inteiro do programa (consultas, relatório, páginas, PDF)
+    g_pastaPdf = std::make_unique<QTemporaryDir>();
+    g_destino = std::make_unique<TDestinoEmArquivos>(g_pastaPdf->path());
+    TOperacao cupom;
+    cupom.nome = "Cupom da venda em PDF (ImprimeVenda, 3 linhas)";
+    cupom.alvoMs = 150;
+    cupom.exigeRazao = false;
+    cupom.iteracoes = 30;
+    cupom.nota = "a base só tem as consultas";
+    const int venda = a.vendaCupom;
+    cupom.programa = [dm, venda](int) {
+        InstalarDestinoImpressao(g_destino.get());
+        g_destino->limpar();
+        dm->ImprimeVenda(venda);
+        InstalarDestinoImpressao(nullptr);
+        if (g_destino->trabalhos().size() != 1 || g_destino->trabalhos().first().pdf.isEmpty())
+            throw std::runtime_error("o cupom não saiu em PDF");
+    };
+    cupom.base = [venda](int) {
+        const TParams p{{QStringLiteral("NRVENDA"), venda}};
+        Base::Linhas(QStringLiteral("SELECT * FROM V_IMPRESSAO_VENDA WHERE NRVENDA = :NRVENDA"), p);
+        const int cd = Base::Valor(QStringLiteral("SELECT CDCONTROLE FROM VENDA WHERE NRVENDA = :NRVENDA"), p).toInt();
+        Base::Registro(QStringLiteral("SELECT * FROM VENDA WHERE CDCONTROLE = :CDCONTROLE"),
+                       {{QStringLiteral("CDCONTROLE"), cd}});
+        Base::Registro(QStringLiteral("SELECT * FROM EMPRESA"));
+    };
+    RegistrarOperacao(cupom);
+}
+
+//==================================================================================================
+
+int Juntar(int argc, char** argv)
+{
+    QStringList escalas;
+    std::vector<std::vector<TResultado>> porEscala;
+    for (int i = 2; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        escalas << arg.section(QLatin1Char('='), 0, 0);
+        porEscala.push_back(LerTsv(arg.section(QLatin1Char('='), 1)));
+    }
+    if (porEscala.empty())
+        return 2;
+    std::printf("%s", TabelaJunta(escalas, porEscala).toUtf8().constData());
+    return 0;
+}
+
+QString Opcao(QStringList& args, const QString& nome, const QString& padrao = QString())
+{
+    const int i = args.indexOf(nome);
+    if (i < 0 || i + 1 >= args.size())
+        return padrao;
+    const QString valor = args.at(i + 1);
+    args.removeAt(i);
+    args.removeAt(i);
+    return valor;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--juntar")
+        return Juntar(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararAmbienteFirebird();
+    TAplicacao app(argc, argv);
+
+    QStringList args = QCoreApplication::arguments();
+    const QString modoFilho = Opcao(args, QStringLiteral("--filho-memoria"));
+    const QString pastaFilho = Opcao(args, QStringLiteral("--pasta-programa"));
+    if (!modoFilho.isEmpty())
+        return FilhoMemoria(pastaFilho, modoFilho == QLatin1String("todas"));
+
+    const QString base = QFileInfo(Opcao(args, QStringLiteral("--base"))).absoluteFilePath();
+    const QString escala = Opcao(args, QStringLiteral("--escala"), QStringLiteral("?"));
+    const QString programa = Opcao(args, QStringLiteral("--programa"),
+                                   QCoreApplication::applicationDirPath() + QStringLiteral("/../osvendas"));
+    const QString tsv = Opcao(args, QStringLiteral("--tsv"));
+    const bool semProcessos = args.removeAll(QStringLiteral("--sem-processos")) > 0;
+    if (!QFileInfo::exists(base)) {
+        std::fprintf(stderr, "bench_osvendas: base não encontrada (--base): %s\n", qPrintable(base));
+        return 2;
+    }
+
+    // pasta de programa ao lado do bench (mesmo disco do executável: ligação dura)
+    QTemporaryDir temp(QCoreApplication::applicationDirPath() + QStringLiteral("/pasta_programa_XXXXXX"));
+    const TPastaPrograma pasta{temp.path() + QLatin1Char('/'), base};
+    if (!temp.isValid() || !PrepararPastaPrograma(pasta)) {
+        std::fprintf(stderr, "bench_osvendas: não foi possível preparar a pasta do programa\n");
+        return 1;
+    }
+
+    // Processos filhos antes de abrir a base aqui: o motor embutido abre o arquivo com exclusividade.
+    std::vector<TResultado> processos;
+    if (!semProcessos) {
+        processos.push_back(MedirInicio(QFileInfo(programa).canonicalFilePath(), pasta, 15));
+        processos.push_back(MedirMemoria(QCoreApplication::applicationFilePath(), pasta, false));
+        processos.push_back(MedirMemoria(QCoreApplication::applicationFilePath(), pasta, true));
+    }
+
+    FixarPastaAplicacao(pasta.pasta);
+    InstalarDialogos(&DialogosDeMedicao());
+    int resultado = 0;
+    {
+        TModuloDados modulo;
+        if (!modulo.ok()) {
+            std::fprintf(stderr, "bench_osvendas: o módulo de dados não conectou em %s\n", qPrintable(base));
+            return 1;
+        }
+        Base::Conexao(modulo.ConexaoFD());
+        const TAmostra amostra = EscolherAmostra();
+        LimparVendaAberta();
+        RegistrarVendaPorCodigo(amostra);
+        RegistrarClientes(amostra);
+        RegistrarOrdens(amostra);
+        RegistrarVendas(amostra);
+
+        std::vector<char*> bargs;
+        QVector<QByteArray> guardados;
+        for (const QString& a : args)
+            guardados << a.toLocal8Bit();
+        for (QByteArray& a : guardados)
+            bargs.push_back(a.data());
+        int bargc = static_cast<int>(bargs.size());
+        benchmark::Initialize(&bargc, bargs.data());
+        if (benchmark::ReportUnrecognizedArguments(bargc, bargs.data()))
+            return 2;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        benchmark::ClearRegisteredBenchmarks();
+        LiberarTelas();
+        LimparVendaAberta();
+        Base::Conexao(QSqlDatabase());
+    }
+    for (const TResultado& r : processos)
+        AnotarResultado(r);
+
+    ImprimirTabela(Resultados(), "Escala " + escala.toStdString() + " — " + base.toStdString());
+    if (!tsv.isEmpty() && !GravarTsv(Resultados(), tsv)) {
+        std::fprintf(stderr, "bench_osvendas: não foi possível gravar %s\n", qPrintable(tsv));
+        resultado = 1;
+    }
+    InstalarDialogos(nullptr);
+    FixarPastaAplicacao(QString());
+    return resultado;
+}
