@@ -61,13 +61,16 @@ struct TAmostra
     int vendaCupom = 0;
 };
 
-// Lê as primeiras 'n' linhas do dataset como a grade as mostraria (todas as colunas).
+// Lê as primeiras 'n' linhas do dataset (todas as colunas), como a base lê as dela, e formata
+// para a tela as de uma grade cheia (a grade só pinta as linhas visíveis).
 void LerPrimeiras(TDataset* ds, int n)
 {
+    constexpr int kLinhasNaTela = 20;
     const int colunas = ds->columnCount();
     for (int linha = 0; linha < n && linha < ds->rowCount(); ++linha)
         for (int c = 0; c < colunas; ++c)
-            benchmark::DoNotOptimize(ds->data(ds->index(linha, c)));
+            benchmark::DoNotOptimize(
+                ds->data(ds->index(linha, c), linha < kLinhasNaTela ? Qt::DisplayRole : Qt::EditRole));
 }
 
 TAmostra EscolherAmostra()
@@ -303,7 +306,7 @@ void RegistrarClientes(const TAmostra& a)
     const TBusca buscas[] = {
         {"BuscarCliente 2 letras (\"MA\"), 100 primeiras", "MA", 50, ""},
         {"BuscarCliente 5 letras (\"SOUZA\"), 100 primeiras", "SOUZA", 50, ""},
-        {"BuscarCliente 5 letras raras (\"ROSAN\"), 100 primeiras", "ROSAN", 50, "poucos nomes têm o texto"},
+        {"BuscarCliente 5 letras, nome pouco comum (\"MARCO\"), 100 primeiras", "MARCO", 50, "0,7% dos nomes"},
         {"BuscarCliente sem nenhum nome (\"XQZW\")", "XQZW", 0, "o pior caso: percorre todos os nomes"},
     };
     for (const TBusca& b : buscas) {
@@ -412,15 +415,15 @@ void RegistrarOrdens(const TAmostra& a)
     };
     RegistrarOperacao(nova);
 
-    // A lista de OS, pela própria tela: datas nos campos e Enter na data final.
+    // A lista de OS, pela própria tela: datas nos campos e Enter na data final. A base roda o
+    // comando que a tela montou (o texto do dataset), com os mesmos parâmetros.
     auto tela = []() {
         if (!g_listaOS)
             g_listaOS = std::make_unique<Tfrm_ListaOrdensdeServico>();
         return g_listaOS.get();
     };
-    const QString campos = QStringLiteral("SELECT DISTINCT NROS,\nNOME,\nDATAOS,\nVALOR_TOTAL,\nAPARELHO,\nMARCA,\n"
-                                          "STATUS,\nRETORNO\nFROM V_IMPRESSAO_OS");
-    const QString ordem = QStringLiteral("ORDER BY DATAOS DESC, NROS DESC");
+    auto comandoDaTela = [tela]() { return tela()->Qry_ListaOS()->sql().join(QLatin1Char('\n')); };
+    const TParams mesParams{{QStringLiteral("DATA1"), kMesInicio}, {QStringLiteral("DATA2"), kMesFim}};
 
     TOperacao mes;
     mes.nome = "Lista de OS de um mês, 100 primeiras";
@@ -433,15 +436,12 @@ void RegistrarOrdens(const TAmostra& a)
         frm->edt_DataFinalEnter();
         LerPrimeiras(frm->Qry_ListaOS(), 100);
     };
-    mes.base = [campos, ordem](int) {
-        Base::Linhas(campos + QStringLiteral("\nWHERE\nDATAOS BETWEEN\n:DATA1 AND :DATA2\n") + ordem,
-                     {{QStringLiteral("DATA1"), kMesInicio}, {QStringLiteral("DATA2"), kMesFim}}, 100);
-    };
+    mes.base = [comandoDaTela, mesParams](int) { Base::Linhas(comandoDaTela(), mesParams, 100); };
     RegistrarOperacao(mes);
 
     TOperacao todas;
     todas.nome = "Lista de OS completa, 100 primeiras";
-    todas.iteracoes = 10;
+    todas.iteracoes = 20;
     todas.programa = [tela](int) {
         Tfrm_ListaOrdensdeServico* frm = tela();
         frm->findChild<QLineEdit*>(QStringLiteral("edt_DataInicial"))->clear();
@@ -449,8 +449,26 @@ void RegistrarOrdens(const TAmostra& a)
         frm->edt_DataFinalEnter();
         LerPrimeiras(frm->Qry_ListaOS(), 100);
     };
-    todas.base = [campos, ordem](int) { Base::Linhas(campos + QLatin1Char('\n') + ordem, {}, 100); };
+    todas.base = [comandoDaTela](int) { Base::Linhas(comandoDaTela(), {}, 100); };
     RegistrarOperacao(todas);
+
+    // Para comparar: o comando de antes (SELECT DISTINCT na visão), só no banco.
+    const QString antes = QStringLiteral("SELECT DISTINCT NROS, NOME, DATAOS, VALOR_TOTAL, APARELHO, MARCA, STATUS, "
+                                         "RETORNO FROM V_IMPRESSAO_OS %1 ORDER BY DATAOS DESC, NROS DESC");
+    TOperacao mesAntes;
+    mesAntes.nome = "  (antes: DISTINCT na visão) OS de um mês, só o banco";
+    mesAntes.iteracoes = 10;
+    mesAntes.exigeRazao = false;
+    mesAntes.programa = [antes, mesParams](int) {
+        Base::Linhas(antes.arg(QStringLiteral("WHERE DATAOS BETWEEN :DATA1 AND :DATA2")), mesParams, 100);
+    };
+    RegistrarOperacao(mesAntes);
+    TOperacao todasAntes;
+    todasAntes.nome = "  (antes: DISTINCT na visão) OS completa, só o banco";
+    todasAntes.iteracoes = 5;
+    todasAntes.exigeRazao = false;
+    todasAntes.programa = [antes](int) { Base::Linhas(antes.arg(QString()), {}, 100); };
+    RegistrarOperacao(todasAntes);
 }
 
 void RegistrarVendas(const TAmostra& a)
@@ -461,19 +479,15 @@ void RegistrarVendas(const TAmostra& a)
             g_listaVendas = std::make_unique<Tfrm_Lista_Vendas>();
         return g_listaVendas.get();
     };
-    auto listagem = [](const QString& restricao) {
-        return QStringLiteral("SELECT\nV.nrvenda,\nV.data_venda,\nV.cliente,\nV.pago,\nSUM(V.valor_total) TOTAL_DA_VENDA,\n"
-                              "CAST(TRIM(IIF(V.pago = 'S', 'Venda quitada', 'Venda aberta')) AS VARCHAR(13)) SITUACAO\n"
-                              "FROM V_IMPRESSAO_VENDA V\n") +
-               restricao +
-               QStringLiteral("GROUP BY\nV.nrvenda,\nV.data_venda,\nV.cliente,\nV.pago\nORDER BY V.DATA_VENDA");
-    };
+    auto comandoDaTela = [tela]() { return tela()->Qry_Vendas()->sql().join(QLatin1Char('\n')); };
     const QDate desde(2000, 1, 1);
     const QDate ate(2099, 12, 31);
+    const TParams periodo{{QStringLiteral("DTINICIAL"), desde}, {QStringLiteral("DTFINAL"), ate}};
+    const TParams porNome{{QStringLiteral("CLIENTE"), QStringLiteral("%SOUZA%")}};
 
     TOperacao todas;
     todas.nome = "Lista de vendas completa (período de tudo), 100 primeiras";
-    todas.iteracoes = 10;
+    todas.iteracoes = 20;
     todas.programa = [tela, desde, ate](int) {
         Tfrm_Lista_Vendas* frm = tela();
         frm->findChild<QLineEdit*>(QStringLiteral("edt_cliente"))->clear();
@@ -483,15 +497,12 @@ void RegistrarVendas(const TAmostra& a)
         frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
         LerPrimeiras(frm->Qry_Vendas(), 100);
     };
-    todas.base = [listagem, desde, ate](int) {
-        Base::Linhas(listagem(QStringLiteral("WHERE V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL\n")),
-                     {{QStringLiteral("DTINICIAL"), desde}, {QStringLiteral("DTFINAL"), ate}}, 100);
-    };
+    todas.base = [comandoDaTela, periodo](int) { Base::Linhas(comandoDaTela(), periodo, 100); };
     RegistrarOperacao(todas);
 
     TOperacao nome;
     nome.nome = "Lista de vendas pelo nome (\"SOUZA\"), 100 primeiras";
-    nome.iteracoes = 10;
+    nome.iteracoes = 20;
     nome.programa = [tela](int) {
         Tfrm_Lista_Vendas* frm = tela();
         frm->findChild<QLineEdit*>(QStringLiteral("edt_DtInicial"))->clear();
@@ -501,11 +512,29 @@ void RegistrarVendas(const TAmostra& a)
         frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
         LerPrimeiras(frm->Qry_Vendas(), 100);
     };
-    nome.base = [listagem](int) {
-        Base::Linhas(listagem(QStringLiteral("WHERE V.CLIENTE LIKE :CLIENTE\n")),
-                     {{QStringLiteral("CLIENTE"), QStringLiteral("%SOUZA%")}}, 100);
-    };
+    nome.base = [comandoDaTela, porNome](int) { Base::Linhas(comandoDaTela(), porNome, 100); };
     RegistrarOperacao(nome);
+
+    // Para comparar: o comando de antes (GROUP BY na visão), só no banco.
+    const QString antes = QStringLiteral("SELECT V.nrvenda, V.data_venda, V.cliente, V.pago, SUM(V.valor_total) "
+                                         "TOTAL_DA_VENDA FROM V_IMPRESSAO_VENDA V %1 GROUP BY V.nrvenda, "
+                                         "V.data_venda, V.cliente, V.pago ORDER BY V.DATA_VENDA");
+    TOperacao todasAntes;
+    todasAntes.nome = "  (antes: GROUP BY na visão) vendas completa, só o banco";
+    todasAntes.iteracoes = 5;
+    todasAntes.exigeRazao = false;
+    todasAntes.programa = [antes, periodo](int) {
+        Base::Linhas(antes.arg(QStringLiteral("WHERE V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL")), periodo, 100);
+    };
+    RegistrarOperacao(todasAntes);
+    TOperacao nomeAntes;
+    nomeAntes.nome = "  (antes: GROUP BY na visão) vendas pelo nome, só o banco";
+    nomeAntes.iteracoes = 5;
+    nomeAntes.exigeRazao = false;
+    nomeAntes.programa = [antes, porNome](int) {
+        Base::Linhas(antes.arg(QStringLiteral("WHERE V.CLIENTE LIKE :CLIENTE")), porNome, 100);
+    };
+    RegistrarOperacao(nomeAntes);
 
     // Cupom da venda: o caminho inteiro do programa (consultas, relatório, páginas, PDF)
     g_pastaPdf = std::make_unique<QTemporaryDir>();

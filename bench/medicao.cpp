@@ -231,19 +231,30 @@ QString TabelaJunta(const QStringList& escalas, const std::vector<std::vector<TR
     s << "| Operação |";
     for (const QString& e : escalas)
         s << " Programa " << e << " |";
+    const bool crescimento = porEscala.size() == 2;
+    if (crescimento)
+        s << " " << escalas.last() << " ÷ " << escalas.first() << " |";
     s << " Base " << escalas.last() << " | Razão | Alvo | Situação |\n|---|";
-    for (int i = 0; i < escalas.size(); ++i)
+    for (int i = 0; i < escalas.size() + (crescimento ? 1 : 0); ++i)
         s << "---:|";
     s << "---:|---:|---|---|\n";
     const std::vector<TResultado>& ultima = porEscala.back();
     for (const TResultado& r : ultima) {
         s << "| " << QString::fromStdString(r.nome) << " |";
+        double primeira = 0;
         for (const auto& escala : porEscala) {
             const auto it = std::find_if(escala.begin(), escala.end(),
                                          [&r](const TResultado& x) { return x.nome == r.nome; });
             s << " " << (it == escala.end() ? QStringLiteral("—") : Formatar(it->programa)) << " "
               << (it == escala.end() ? QString() : QString::fromStdString(it->unidade)) << " |";
+            if (&escala == &porEscala.front() && it != escala.end())
+                primeira = it->programa;
         }
+        // quanto a operação cresceu com a base: ~1 nas buscas por chave, até ~10 nas varreduras
+        if (crescimento)
+            s << " " << (primeira > 0 ? Numero(r.programa / primeira, 1).replace(QLatin1Char('.'), QLatin1Char(','))
+                                      : QStringLiteral("—"))
+              << " |";
         s << " " << Formatar(r.base) << (r.base > 0 ? QStringLiteral(" ms") : QString()) << " | "
           << (r.base > 0 ? Numero(r.razao(), 2).replace(QLatin1Char('.'), QLatin1Char(',')) : QStringLiteral("—"))
           << " | " << TextoAlvo(r) << " | " << Situacao(r) << " |\n";
