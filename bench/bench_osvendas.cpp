@@ -7,6 +7,7 @@
 //   bench_osvendas --juntar 0.1=a.tsv 1.0=b.tsv      (tabela Markdown com as escalas lado a lado)
 // Roda com bench/rodar.sh, que gera as bases e compila o que falta.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
+#include "core/u_Telas.h"
 #include "medicao.h"
 #include "printing/u_DestinoImpressao.h"
 #include "processos.h"
@@ -539,6 +541,9 @@ void RegistrarVendas(const TAmostra& a)
     // Cupom da venda: o caminho inteiro do programa (consultas, relatório, páginas, PDF)
     g_pastaPdf = std::make_unique<QTemporaryDir>();
     g_destino = std::make_unique<TDestinoEmArquivos>(g_pastaPdf->path());
+    // uma impressora "instalada": a impressão direta também vira PDF, sem aviso de falta de impressora
+    g_destino->instaladas = {QStringLiteral("PDF")};
+    g_destino->padrao = QStringLiteral("PDF");
     TOperacao cupom;
     cupom.nome = "Cupom da venda em PDF (ImprimeVenda, 3 linhas)";
     cupom.alvoMs = 150;
@@ -564,6 +569,107 @@ void RegistrarVendas(const TAmostra& a)
     };
     RegistrarOperacao(cupom);
 }
+
+#ifdef OSV_COM_IMPRESSOES_OS
+// O filtro de período do fechamento "respondido" com o mês das medições; nada mais abre.
+class TDialogosFechamento : public IDialogos
+{
+public:
+    void mensagem(const QString& texto, const QString& titulo, TIcone icone) override
+    {
+        DialogosDeMedicao().mensagem(texto, titulo, icone);
+    }
+    bool pergunta(const QString& texto, const QString& titulo, bool simPadrao) override
+    {
+        return DialogosDeMedicao().pergunta(texto, titulo, simPadrao);
+    }
+    bool entrada(const QString& titulo, const QString& rotulo, QString& valor) override
+    {
+        return DialogosDeMedicao().entrada(titulo, rotulo, valor);
+    }
+    QString escolherArquivo(const QString& titulo, const QString& filtro, const QString& pasta) override
+    {
+        return DialogosDeMedicao().escolherArquivo(titulo, filtro, pasta);
+    }
+    int executarModal(QDialog*) override
+    {
+        ModuloDados->vp_Data_inicio = kMesInicio;
+        ModuloDados->vp_Data_Fim = kMesFim;
+        return QDialog::Accepted;
+    }
+};
+
+void RegistrarImpressoesDaOS(const TAmostra& a)
+{
+    TModuloDados* dm = ModuloDados;
+    auto conferirPdf = [] {
+        if (g_destino->trabalhos().size() != 1 || g_destino->trabalhos().first().pdf.isEmpty())
+            throw std::runtime_error("a impressão não saiu em PDF");
+    };
+
+    // OS completa (TIPO PADRAO em Impressora.ini), de uma OS com a figura do padrão
+    const int nros = a.ordensComFigura.isEmpty() ? a.ordens.first() : a.ordensComFigura.first();
+    TOperacao os;
+    os.nome = "OS completa em PDF (ImprimirOS)";
+    os.alvoMs = 150;
+    os.exigeRazao = false;
+    os.iteracoes = 30;
+    os.nota = "a base só tem as consultas";
+    os.programa = [dm, nros, conferirPdf](int) {
+        InstalarDestinoImpressao(g_destino.get());
+        g_destino->limpar();
+        dm->ImprimirOS(nros);
+        InstalarDestinoImpressao(nullptr);
+        conferirPdf();
+    };
+    os.base = [nros](int) {
+        Base::Linhas(QStringLiteral("SELECT * FROM V_IMPRESSAO_OS WHERE NROS = :NROS"), {{QStringLiteral("NROS"), nros}});
+        Base::Registro(QStringLiteral("SELECT * FROM EMPRESA"));
+    };
+    RegistrarOperacao(os);
+
+    // Fechamento do mês: as três consultas, lidas inteiras (o relatório usa todas as linhas)
+    const QVector<TDataset*> consultas{dm->Qry_Fechamento_de_Ordem_de_Servico,
+                                       dm->Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS, dm->Qry_Relatorio_Vendas};
+    const TParams periodo{{QStringLiteral("DATAINICIAL"), kMesInicio}, {QStringLiteral("DATAFINAL"), kMesFim}};
+    TOperacao dados;
+    dados.nome = "Relatorio_fechamento de um mês (as três consultas inteiras)";
+    dados.alvoMs = 100;
+    dados.iteracoes = 20;
+    dados.programa = [dm, consultas](int) {
+        dm->Relatorio_fechamento(kMesInicio, kMesFim);
+        for (TDataset* c : consultas)
+            benchmark::DoNotOptimize(c->registros());
+    };
+    dados.base = [consultas, periodo](int) {
+        for (TDataset* c : consultas)
+            Base::Linhas(c->sql().join(QLatin1Char('\n')), periodo);
+    };
+    RegistrarOperacao(dados);
+
+    // ... e o relatório inteiro pelo menu "Relatórios": filtro, consultas, três relatórios, PDF
+    TOperacao pdf;
+    pdf.nome = "Fechamento de um mês em PDF (menu Relatórios)";
+    pdf.alvoMs = 150;
+    pdf.exigeRazao = false;
+    pdf.iteracoes = 10;
+    pdf.nota = "a base só tem as consultas";
+    pdf.programa = [conferirPdf](int) {
+        static TDialogosFechamento dialogos;
+        InstalarDialogos(&dialogos);
+        InstalarDestinoImpressao(g_destino.get());
+        g_destino->limpar();
+        const bool abriu = AbrirTela(QStringLiteral("Relatorios"), nullptr);
+        InstalarDestinoImpressao(nullptr);
+        InstalarDialogos(&DialogosDeMedicao());
+        if (!abriu)
+            throw std::runtime_error("a tela \"Relatorios\" não está registrada");
+        conferirPdf();
+    };
+    pdf.base = dados.base;
+    RegistrarOperacao(pdf);
+}
+#endif
 
 //==================================================================================================
 
@@ -653,6 +759,9 @@ int main(int argc, char** argv)
         RegistrarClientes(amostra);
         RegistrarOrdens(amostra);
         RegistrarVendas(amostra);
+#ifdef OSV_COM_IMPRESSOES_OS
+        RegistrarImpressoesDaOS(amostra);
+#endif
 
         std::vector<char*> bargs;
         QVector<QByteArray> guardados;

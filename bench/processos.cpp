@@ -76,6 +76,12 @@ bool PrepararPastaPrograma(const TPastaPrograma& p)
                      .arg(p.base)
                      .toUtf8());
     config.close();
+    // a OS sai no formato completo (TIPO PADRAO); as impressoras ficam as padrão
+    QFile impressoras(p.pasta + QStringLiteral("Impressora.ini"));
+    if (!impressoras.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    impressoras.write("[TIPO_IMPRESSORA_OS]\r\nTIPO=PADRAO\r\n");
+    impressoras.close();
     // as figuras que o programa procura ao lado do executável (logo do cupom, botões)
     const QDir figuras(QStringLiteral(OSV_PASTA_FONTES "/resources/pasta_programa"));
     for (const QString& nome : figuras.entryList(QDir::Files)) {

@@ -18,7 +18,7 @@ TDataset::~TDataset() = default;
 
 void TDataset::setSQL(const QStringList& linhas)
 {
-    m_sql = linhas;
+    m_linhas = linhas;
     m_parametros.clear();
 }
 
@@ -36,7 +36,7 @@ void TDataset::setParametro(const QString& nome, const QVariant& valor)
 
 void TDataset::abrir()
 {
-    const QString comando = m_sql.join(QLatin1Char('\n'));
+    const QString comando = m_linhas.join(QLatin1Char('\n'));
     auto consulta = std::make_unique<QSqlQuery>(ModuloDados->ConexaoFD());
     consulta->setForwardOnly(true);
     if (!consulta->prepare(comando))
@@ -106,6 +106,17 @@ void TDataset::fechar()
     emit fechou();
     if (tinhaLinha)
         emit linhaAtualMudou(-1);
+}
+
+QSqlRecord TDataset::record(int linha) const
+{
+    QSqlRecord registro = m_estrutura;
+    if (linha >= 0 && linha < rowCount()) {
+        const QVector<QVariant>& valores = m_valores.at(linha);
+        for (int c = 0; c < registro.count(); ++c)
+            registro.setValue(c, valores.at(c));
+    }
+    return registro;
 }
 
 int TDataset::rowCount(const QModelIndex& pai) const

@@ -32,7 +32,7 @@ public:
 
     // Texto do comando, linha a linha (como no projeto original: SQL.Clear / SQL.Add).
     void setSQL(const QStringList& linhas);
-    QStringList sql() const { return m_sql; }
+    QStringList sql() const { return m_linhas; }
     void setParametro(const QString& nome, const QVariant& valor);
     void limparParametros() { m_parametros.clear(); }
 
@@ -45,6 +45,8 @@ public:
     void clear();
     // Nomes e tipos das colunas do resultado (sem valores); vazio com o dataset fechado.
     QSqlRecord record() const { return m_estrutura; }
+    // A linha já lida como registro (linha inválida: só a estrutura).
+    QSqlRecord record(int linha) const;
 
     // Busca todas as linhas do resultado e devolve quantas são.
     int registros();
@@ -88,7 +90,7 @@ private:
     QVector<QVector<QVariant>> lerDaConsulta(int quantas);
 
     QString m_nome;
-    QStringList m_sql;
+    QStringList m_linhas;
     QVector<QPair<QString, QVariant>> m_parametros;
     QHash<QString, QString> m_titulos;
     QSqlRecord m_estrutura;

@@ -158,6 +158,8 @@ private slots:
         QVERIFY(!cidades->canFetchMore());
         QCOMPARE(amb.valor(transacoes).toInt(), 1);
         QCOMPARE(cidades->record().fieldName(1), QStringLiteral("CIDADE"));
+        QCOMPARE(cidades->record(1).value("CIDADE"), cidades->valor(1, "CIDADE"));
+        QVERIFY(cidades->record(cidades->rowCount()).value("CIDADE").isNull());
         cidades->fechar();
         QCOMPARE(cidades->columnCount(), 0);
     }
