@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -27,6 +28,7 @@
 #include "medicao.h"
 #include "printing/u_DestinoImpressao.h"
 #include "processos.h"
+#include "sales/u_CadVendas.h"
 #include "sales/u_Lista_Vendas.h"
 #include "serviceorders/u_ListaOrdensdeServico.h"
 
@@ -39,6 +41,7 @@ const QDate kMesInicio(2026, 11, 1);
 const QDate kMesFim(2026, 11, 30);
 
 // As telas e o destino de impressão das medições; liberados antes do módulo de dados.
+std::unique_ptr<Tfrm_CadVendas> g_telaVenda;
 std::unique_ptr<Tfrm_ListaOrdensdeServico> g_listaOS;
 std::unique_ptr<Tfrm_Lista_Vendas> g_listaVendas;
 std::unique_ptr<QTemporaryDir> g_pastaPdf;
@@ -47,6 +50,7 @@ std::unique_ptr<TDestinoEmArquivos> g_destino;
 void LiberarTelas()
 {
     InstalarDestinoImpressao(nullptr);
+    g_telaVenda.reset();
     g_listaOS.reset();
     g_listaVendas.reset();
     g_destino.reset();
@@ -73,6 +77,19 @@ void LerPrimeiras(TDataset* ds, int n)
         for (int c = 0; c < colunas; ++c)
             benchmark::DoNotOptimize(
                 ds->data(ds->index(linha, c), linha < kLinhasNaTela ? Qt::DisplayRole : Qt::EditRole));
+}
+
+// O que o usuário digita não entra no tempo da operação: o campo só é preenchido quando o texto
+// pedido muda (na primeira chamada de cada medição, a de aquecimento).
+void Preencher(QWidget* tela, const char* campo, const QString& texto)
+{
+    auto* edit = tela->findChild<QLineEdit*>(QString::fromLatin1(campo));
+    if (!edit)
+        throw std::runtime_error(std::string("campo não encontrado: ") + campo);
+    if (edit->property("textoDaMedicao").toString() == texto && edit->property("textoDaMedicao").isValid())
+        return;
+    edit->setText(texto);
+    edit->setProperty("textoDaMedicao", texto);
 }
 
 TAmostra EscolherAmostra()
@@ -173,7 +190,9 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
                     {{QStringLiteral("NRVENDA"), aberta}});
     };
     seq.depois = [](int) { LimparVendaAberta(); };
+    seq.nota = "base: cada comando na sua transação, como no programa";
     RegistrarOperacao(seq);
+
 
     // Os passos, um a um
     TOperacao existe;
@@ -291,6 +310,24 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
                     {{QStringLiteral("NRVENDA"), *aberta}});
     };
     RegistrarOperacao(total);
+
+    // A mesma sequência pela tela de venda: código no campo e Enter (inclui a grade das linhas).
+    TOperacao tela = seq;
+    // (por último: aberta antes, a grade da tela acompanharia Qry_Itens_Venda na medição dos passos)
+    tela.nome = "Venda: bipe na tela de venda (código e Enter)";
+    tela.programa = [codigo](int i) {
+        if (i == 0)
+            LimparVendaAberta(); // as medições de cima deixaram linhas na venda aberta
+        if (!g_telaVenda)
+            g_telaVenda = std::make_unique<Tfrm_CadVendas>();
+        auto* campo = g_telaVenda->findChild<QLineEdit*>(QStringLiteral("edt_Produto"));
+        campo->setText(codigo(i));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(campo, &enter);
+        if (!campo->text().isEmpty() || ModuloDados->Qry_Itens_Venda->rowCount() != 1)
+            throw std::runtime_error("o bipe não incluiu a linha na venda");
+    };
+    RegistrarOperacao(tela);
 }
 
 void RegistrarClientes(const TAmostra& a)
@@ -433,8 +470,8 @@ void RegistrarOrdens(const TAmostra& a)
     mes.iteracoes = 30;
     mes.programa = [tela](int) {
         Tfrm_ListaOrdensdeServico* frm = tela();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataInicial"))->setText(kMesInicio.toString(QStringLiteral("dd/MM/yyyy")));
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataFinal"))->setText(kMesFim.toString(QStringLiteral("dd/MM/yyyy")));
+        Preencher(frm, "edt_DataInicial", kMesInicio.toString(QStringLiteral("dd/MM/yyyy")));
+        Preencher(frm, "edt_DataFinal", kMesFim.toString(QStringLiteral("dd/MM/yyyy")));
         frm->edt_DataFinalEnter();
         LerPrimeiras(frm->Qry_ListaOS(), 100);
     };
@@ -446,8 +483,8 @@ void RegistrarOrdens(const TAmostra& a)
     todas.iteracoes = 20;
     todas.programa = [tela](int) {
         Tfrm_ListaOrdensdeServico* frm = tela();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataInicial"))->clear();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_DataFinal"))->clear();
+        Preencher(frm, "edt_DataInicial", QString());
+        Preencher(frm, "edt_DataFinal", QString());
         frm->edt_DataFinalEnter();
         LerPrimeiras(frm->Qry_ListaOS(), 100);
     };
@@ -492,10 +529,10 @@ void RegistrarVendas(const TAmostra& a)
     todas.iteracoes = 20;
     todas.programa = [tela, desde, ate](int) {
         Tfrm_Lista_Vendas* frm = tela();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_cliente"))->clear();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_NrVenda"))->clear();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_DtInicial"))->setText(desde.toString(QStringLiteral("dd/MM/yyyy")));
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_Dtfinal"))->setText(ate.toString(QStringLiteral("dd/MM/yyyy")));
+        Preencher(frm, "edt_cliente", QString());
+        Preencher(frm, "edt_NrVenda", QString());
+        Preencher(frm, "edt_DtInicial", desde.toString(QStringLiteral("dd/MM/yyyy")));
+        Preencher(frm, "edt_Dtfinal", ate.toString(QStringLiteral("dd/MM/yyyy")));
         frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
         LerPrimeiras(frm->Qry_Vendas(), 100);
     };
@@ -507,10 +544,10 @@ void RegistrarVendas(const TAmostra& a)
     nome.iteracoes = 20;
     nome.programa = [tela](int) {
         Tfrm_Lista_Vendas* frm = tela();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_DtInicial"))->clear();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_Dtfinal"))->clear();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_NrVenda"))->clear();
-        frm->findChild<QLineEdit*>(QStringLiteral("edt_cliente"))->setText(QStringLiteral("SOUZA"));
+        Preencher(frm, "edt_DtInicial", QString());
+        Preencher(frm, "edt_Dtfinal", QString());
+        Preencher(frm, "edt_NrVenda", QString());
+        Preencher(frm, "edt_cliente", QStringLiteral("SOUZA"));
         frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
         LerPrimeiras(frm->Qry_Vendas(), 100);
     };

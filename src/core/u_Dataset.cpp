@@ -100,7 +100,14 @@ void TDataset::clear()
 void TDataset::fechar()
 {
     const bool tinhaLinha = m_linhaAtual != -1;
-    clear();
+    // as grades ficam vazias, com os títulos: fechar e abrir de novo (o que toda busca faz) não
+    // desmonta e remonta as colunas delas duas vezes
+    m_consulta.reset();
+    if (!m_valores.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_valores.size()) - 1);
+        m_valores.clear();
+        endRemoveRows();
+    }
     m_ativo = false;
     m_linhaAtual = -1;
     emit fechou();

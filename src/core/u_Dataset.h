@@ -38,12 +38,12 @@ public:
 
     // Abre com o SQL e os parâmetros atuais; erro do banco vira EErroBanco.
     void abrir();
-    // Fecha e esvazia todas as grades ligadas.
+    // Fecha e esvazia todas as grades ligadas (as colunas ficam, sem linhas).
     void fechar();
     bool ativo() const { return m_ativo; }
     // Esvazia sem avisar (linhas, colunas e consulta); fechar() é o que as telas usam.
     void clear();
-    // Nomes e tipos das colunas do resultado (sem valores); vazio com o dataset fechado.
+    // Nomes e tipos das colunas do último resultado (sem valores); vazio antes da primeira abertura.
     QSqlRecord record() const { return m_estrutura; }
     // A linha já lida como registro (linha inválida: só a estrutura).
     QSqlRecord record(int linha) const;

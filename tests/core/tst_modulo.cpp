@@ -150,6 +150,14 @@ private slots:
         QCOMPARE(cidades->valor(total - 1, "CIDADE"),
                  amb.valor("SELECT FIRST 1 CIDADE FROM CIDADES ORDER BY CIDADE DESC"));
 
+        // fechar no meio do resultado encerra a leitura; a grade fica sem linhas
+        cidades->abrir();
+        QCOMPARE(amb.valor(transacoes).toInt(), 2);
+        cidades->fechar();
+        QCOMPARE(cidades->rowCount(), 0);
+        QVERIFY(!cidades->canFetchMore());
+        QCOMPARE(amb.valor(transacoes).toInt(), 1);
+
         // resultado curto: lido inteiro ao abrir, nenhuma transação fica aberta
         cidades->setSQL({"SELECT * FROM CIDADES WHERE UF = :UF ORDER BY CIDADE"});
         cidades->setParametro("UF", QStringLiteral("AC"));
@@ -160,8 +168,6 @@ private slots:
         QCOMPARE(cidades->record().fieldName(1), QStringLiteral("CIDADE"));
         QCOMPARE(cidades->record(1).value("CIDADE"), cidades->valor(1, "CIDADE"));
         QVERIFY(cidades->record(cidades->rowCount()).value("CIDADE").isNull());
-        cidades->fechar();
-        QCOMPARE(cidades->columnCount(), 0);
     }
 
     // A estrutura das colunas é guardada por comando; os valores são sempre os da linha lida.
