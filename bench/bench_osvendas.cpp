@@ -161,7 +161,8 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
         benchmark::DoNotOptimize(dm->Qry_Itens_Venda->registros());
         benchmark::DoNotOptimize(dm->TotaldaVenda(dm->GerarNrodaVenda()));
     };
-    seq.base = [codigo](int i) {
+    // 'comTotal': a sequência pedida inclui o total da venda; a tela só o calcula na forma de pagamento
+    auto sequenciaBase = [codigo](int i, bool comTotal) {
         const QString texto = codigo(i);
         const TParams cb{{QStringLiteral("CODBARRA"), texto}};
         Base::Valor(QStringLiteral("SELECT COUNT(*) QT FROM ESTOQUE WHERE CODBARRA = :CODBARRA"), cb);
@@ -185,10 +186,13 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
         Base::Linhas(QStringLiteral("SELECT * FROM ITENS_VENDA I, ESTOQUE E\nWHERE E.CDCONTROLE = I.CDPRODUTO\n"
                                     "AND I.NRVENDA = :NRVENDA"),
                      {{QStringLiteral("NRVENDA"), nr}});
+        if (!comTotal)
+            return;
         const int aberta = Base::Valor(numero).toInt();
         Base::Valor(QStringLiteral("SELECT SUM(VALOR_PRODUTO * QTDE) TOTAL FROM ITENS_VENDA WHERE NRVENDA=:NRVENDA"),
                     {{QStringLiteral("NRVENDA"), aberta}});
     };
+    seq.base = [sequenciaBase](int i) { sequenciaBase(i, true); };
     seq.depois = [](int) { LimparVendaAberta(); };
     seq.nota = "base: cada comando na sua transação, como no programa";
     RegistrarOperacao(seq);
@@ -315,6 +319,8 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
     TOperacao tela = seq;
     // (por último: aberta antes, a grade da tela acompanharia Qry_Itens_Venda na medição dos passos)
     tela.nome = "Venda: bipe na tela de venda (código e Enter)";
+    tela.base = [sequenciaBase](int i) { sequenciaBase(i, false); };
+    tela.nota = "sem TotaldaVenda: a tela só soma na forma de pagamento";
     tela.programa = [codigo](int i) {
         if (i == 0)
             LimparVendaAberta(); // as medições de cima deixaram linhas na venda aberta
