@@ -167,14 +167,14 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
         const TParams cb{{QStringLiteral("CODBARRA"), texto}};
         Base::Valor(QStringLiteral("SELECT COUNT(*) QT FROM ESTOQUE WHERE CODBARRA = :CODBARRA"), cb);
         // colunas de ESTOQUE: 0 CDCONTROLE, 4 VALOR_VENDA
-        const int cd = Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE\nWHERE CODBARRA = :CODBARRA"), cb)
-                           .value(0)
-                           .toInt();
+        const int cd =
+            Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE\nWHERE CODBARRA = :CODBARRA"), cb).value(0).toInt();
         const TParams chave{{QStringLiteral("CDCONTROLE"), cd}};
         Base::Valor(QStringLiteral("SELECT COUNT(*) QTDE FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"), chave);
-        const double preco = Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"), chave)
-                                 .value(4)
-                                 .toDouble();
+        const double preco =
+            Base::Registro(QStringLiteral("SELECT * FROM ESTOQUE WHERE CDCONTROLE = :CDCONTROLE"), chave)
+                .value(4)
+                .toDouble();
         const QString numero = QStringLiteral("SELECT COALESCE(MAX(NRVENDA),0)+1 QTDE FROM VENDA");
         const int nr = Base::Valor(numero).toInt();
         Base::Executar(QStringLiteral("INSERT INTO ITENS_VENDA\n(NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE)\nVALUES\n"
@@ -196,7 +196,6 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
     seq.depois = [](int) { LimparVendaAberta(); };
     seq.nota = "base: cada comando na sua transação, como no programa";
     RegistrarOperacao(seq);
-
 
     // Os passos, um a um
     TOperacao existe;
@@ -666,7 +665,8 @@ void RegistrarImpressoesDaOS(const TAmostra& a)
         conferirPdf();
     };
     os.base = [nros](int) {
-        Base::Linhas(QStringLiteral("SELECT * FROM V_IMPRESSAO_OS WHERE NROS = :NROS"), {{QStringLiteral("NROS"), nros}});
+        Base::Linhas(QStringLiteral("SELECT * FROM V_IMPRESSAO_OS WHERE NROS = :NROS"),
+                     {{QStringLiteral("NROS"), nros}});
         Base::Registro(QStringLiteral("SELECT * FROM EMPRESA"));
     };
     RegistrarOperacao(os);

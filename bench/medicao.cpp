@@ -243,8 +243,8 @@ QString TabelaJunta(const QStringList& escalas, const std::vector<std::vector<TR
         s << "| " << QString::fromStdString(r.nome) << " |";
         double primeira = 0;
         for (const auto& escala : porEscala) {
-            const auto it = std::find_if(escala.begin(), escala.end(),
-                                         [&r](const TResultado& x) { return x.nome == r.nome; });
+            const auto it =
+                std::find_if(escala.begin(), escala.end(), [&r](const TResultado& x) { return x.nome == r.nome; });
             s << " " << (it == escala.end() ? QStringLiteral("—") : Formatar(it->programa)) << " "
               << (it == escala.end() ? QString() : QString::fromStdString(it->unidade)) << " |";
             if (&escala == &porEscala.front() && it != escala.end())
@@ -252,8 +252,9 @@ QString TabelaJunta(const QStringList& escalas, const std::vector<std::vector<TR
         }
         // quanto a operação cresceu com a base: ~1 nas buscas por chave, até ~10 nas varreduras
         if (crescimento)
-            s << " " << (primeira > 0 ? Numero(r.programa / primeira, 1).replace(QLatin1Char('.'), QLatin1Char(','))
-                                      : QStringLiteral("—"))
+            s << " "
+              << (primeira > 0 ? Numero(r.programa / primeira, 1).replace(QLatin1Char('.'), QLatin1Char(','))
+                               : QStringLiteral("—"))
               << " |";
         s << " " << Formatar(r.base) << (r.base > 0 ? QStringLiteral(" ms") : QString()) << " | "
           << (r.base > 0 ? Numero(r.razao(), 2).replace(QLatin1Char('.'), QLatin1Char(',')) : QStringLiteral("—"))

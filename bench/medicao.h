@@ -19,9 +19,9 @@ struct TResultado
     std::string unidade = "ms"; // "ms" ou "MB"
     double programa = 0;        // mediana
     double programaP90 = 0;
-    double base = 0;            // mediana da base (0: sem base)
-    double alvo = 0;            // teto do programa (0: sem alvo)
-    bool exigeRazao = true;     // razão programa/base até 1,3
+    double base = 0;        // mediana da base (0: sem base)
+    double alvo = 0;        // teto do programa (0: sem alvo)
+    bool exigeRazao = true; // razão programa/base até 1,3
     int amostras = 0;
     std::string nota;
 

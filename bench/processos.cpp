@@ -147,9 +147,9 @@ TResultado MedirMemoria(const QString& esteExecutavel, const TPastaPrograma& p, 
     r.nota = "ru_maxrss do processo";
     QProcess processo;
     processo.setProcessEnvironment(AmbienteFilho());
-    processo.start(esteExecutavel, {QStringLiteral("--filho-memoria"), todas ? QStringLiteral("todas")
-                                                                             : QStringLiteral("tela"),
-                                    QStringLiteral("--pasta-programa"), p.pasta});
+    processo.start(esteExecutavel,
+                   {QStringLiteral("--filho-memoria"), todas ? QStringLiteral("todas") : QStringLiteral("tela"),
+                    QStringLiteral("--pasta-programa"), p.pasta});
     if (!processo.waitForFinished(300000)) {
         processo.kill();
         processo.waitForFinished();
