@@ -612,6 +612,53 @@ void RegistrarVendas(const TAmostra& a)
     RegistrarOperacao(cupom);
 }
 
+// As três consultas do fechamento de um mês, só no banco: como o fechamento as faz (DISTINCT e
+// GROUP BY nas visões) e lidas das tabelas, uma linha por OS/venda, para comparar.
+void RegistrarConsultasDoFechamento()
+{
+    const TParams periodo{{QStringLiteral("DATAINICIAL"), kMesInicio}, {QStringLiteral("DATAFINAL"), kMesFim}};
+    const QString colunasVisao = QStringLiteral("SELECT DISTINCT NOME, NROS, DATAOS, VALOR_TOTAL, VALOR_DEVOLVIDO, "
+                                                "DATA_DEVOLUCAO, DATA_PAGTO, VALOR_PAGO FROM V_IMPRESSAO_OS ");
+    const QStringList comoNoFechamento{
+        colunasVisao + QStringLiteral("WHERE STATUS = 'Retirado' AND DATA_PAGTO >= :DATAINICIAL AND DATA_PAGTO <= "
+                                      ":DATAFINAL AND VALOR_PAGO > 0 ORDER BY NROS"),
+        colunasVisao + QStringLiteral("WHERE STATUS = 'SEM REPARO' AND DATA_DEVOLUCAO >= :DATAINICIAL AND "
+                                      "DATA_DEVOLUCAO <= :DATAFINAL AND (VALOR_DEVOLVIDO IS NOT NULL OR "
+                                      "VALOR_DEVOLVIDO > 0) ORDER BY NROS"),
+        QStringLiteral("SELECT DISTINCT NRVENDA, DATA_VENDA, CLIENTE, FORMA_PAGAMENTO, SUM(VALOR_TOTAL) VALOR FROM "
+                       "V_IMPRESSAO_VENDA WHERE DATA_VENDA >= :DATAINICIAL AND DATA_VENDA <= :DATAFINAL GROUP BY "
+                       "NRVENDA, DATA_VENDA, CLIENTE, FORMA_PAGAMENTO ORDER BY DATA_VENDA")};
+    const QString colunasTabelas = QStringLiteral(
+        "SELECT C.NOME, OS.NROS, OS.DATAOS, OS.VALOR_TOTAL, OS.VALOR_DEVOLVIDO, OS.DATA_DEVOLUCAO, OS.DATA_PAGTO, "
+        "CAST(OS.VALOR_PAGO AS DOUBLE PRECISION) VALOR_PAGO FROM ORDEM_SERVICO OS LEFT JOIN CLIENTES C ON "
+        "C.CDCONTROLE = OS.CDCLIENTE WHERE EXISTS (SELECT 1 FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS) ");
+    const QStringList dasTabelas{
+        colunasTabelas + QStringLiteral("AND OS.STATUS = 'Retirado' AND OS.DATA_PAGTO BETWEEN :DATAINICIAL AND "
+                                        ":DATAFINAL AND OS.VALOR_PAGO > 0 ORDER BY OS.NROS"),
+        colunasTabelas + QStringLiteral("AND OS.STATUS = 'SEM REPARO' AND OS.DATA_DEVOLUCAO BETWEEN :DATAINICIAL "
+                                        "AND :DATAFINAL AND OS.VALOR_DEVOLVIDO IS NOT NULL ORDER BY OS.NROS"),
+        QStringLiteral("SELECT V.NRVENDA, V.DATA_VENDA, V.CLIENTE, V.FORMA_PAGAMENTO, (SELECT SUM(I.VALOR_TOTAL) FROM "
+                       "ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) VALOR FROM VENDA V WHERE V.DATA_VENDA BETWEEN "
+                       ":DATAINICIAL AND :DATAFINAL AND EXISTS (SELECT 1 FROM ITENS_VENDA I WHERE I.NRVENDA = "
+                       "V.NRVENDA) ORDER BY V.DATA_VENDA")};
+    const QPair<const char*, QStringList> variantes[] = {
+        {"Fechamento de um mês: as três consultas (DISTINCT nas visões), só o banco", comoNoFechamento},
+        {"  (lidas das tabelas, uma linha por OS/venda), só o banco", dasTabelas}};
+    for (const auto& v : variantes) {
+        TOperacao op;
+        op.nome = v.first;
+        op.alvoMs = 100;
+        op.exigeRazao = false;
+        op.iteracoes = 20;
+        const QStringList comandos = v.second;
+        op.programa = [comandos, periodo](int) {
+            for (const QString& c : comandos)
+                Base::Linhas(c, periodo);
+        };
+        RegistrarOperacao(op);
+    }
+}
+
 #ifdef OSV_COM_IMPRESSOES_OS
 // O filtro de período do fechamento "respondido" com o mês das medições; nada mais abre.
 class TDialogosFechamento : public IDialogos
@@ -802,6 +849,7 @@ int main(int argc, char** argv)
         RegistrarClientes(amostra);
         RegistrarOrdens(amostra);
         RegistrarVendas(amostra);
+        RegistrarConsultasDoFechamento();
 #ifdef OSV_COM_IMPRESSOES_OS
         RegistrarImpressoesDaOS(amostra);
 #endif
