@@ -23,7 +23,12 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-"$RAIZ/tools/compilar.sh" >/dev/null
+mkdir -p "$PASTA/bench"
+if ! "$RAIZ/tools/compilar.sh" >"$PASTA/bench/compilacao.log" 2>&1; then
+    tail -40 "$PASTA/bench/compilacao.log" >&2
+    echo "rodar: a compilação falhou (saída inteira em $PASTA/bench/compilacao.log)" >&2
+    exit 1
+fi
 BENCH="$PASTA/bench/bench_osvendas"
 [ -x "$BENCH" ] || { echo "rodar: $BENCH não foi compilado (falta libbenchmark-dev?)" >&2; exit 1; }
 
