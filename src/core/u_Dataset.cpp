@@ -10,9 +10,11 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Valores.h"
 
-TDataset::TDataset(const QString& nome, QObject* parent) : QSqlQueryModel(parent), m_nome(nome)
+TDataset::TDataset(const QString& nome, QObject* parent) : QAbstractTableModel(parent), m_nome(nome)
 {
 }
+
+TDataset::~TDataset() = default;
 
 void TDataset::setSQL(const QStringList& linhas)
 {
@@ -38,24 +40,114 @@ void TDataset::abrir()
     auto* modulo = qobject_cast<TModuloDados*>(parent());
     if (!modulo)
         modulo = ModuloDados;
-    setQuery(modulo->Consultar(m_linhas, m_parametros, false));
-    if (lastError().isValid())
-        throw EErroBanco(lastError().text().toStdString());
+    auto consulta = std::make_unique<QSqlQuery>(modulo->Consultar(m_linhas, m_parametros, true));
+    const QSqlRecord estrutura = modulo->EstruturaDe(*consulta, consulta->lastQuery());
+
+    beginResetModel();
+    m_consulta = std::move(consulta);
+    m_estrutura = estrutura;
+    m_valores.clear();
     m_ativo = true;
     m_linhaAtual = -1;
+    try {
+        m_valores = lerDaConsulta(kLinhasPorBusca);
+    } catch (...) {
+        m_consulta.reset();
+        m_ativo = false;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
     emit abriu();
     irPara(rowCount() > 0 ? 0 : -1);
+}
+
+QVector<QVector<QVariant>> TDataset::lerDaConsulta(int quantas)
+{
+    QVector<QVector<QVariant>> linhas;
+    if (!m_consulta)
+        return linhas;
+    const int colunas = m_estrutura.count();
+    while (linhas.size() < quantas && m_consulta->next()) {
+        QVector<QVariant> linha(colunas);
+        for (int c = 0; c < colunas; ++c)
+            linha[c] = m_consulta->value(c);
+        linhas.append(std::move(linha));
+    }
+    if (linhas.size() < quantas) {
+        // fim do resultado: a consulta fecha e a transação de leitura dela termina já
+        const QSqlError erro = m_consulta->lastError();
+        m_consulta.reset();
+        if (erro.isValid())
+            throw EErroBanco(erro.text().toStdString());
+    }
+    return linhas;
+}
+
+void TDataset::clear()
+{
+    beginResetModel();
+    m_consulta.reset();
+    m_estrutura = QSqlRecord();
+    m_valores.clear();
+    endResetModel();
 }
 
 void TDataset::fechar()
 {
     const bool tinhaLinha = m_linhaAtual != -1;
-    clear();
+    // as grades ficam vazias, com os títulos: fechar e abrir de novo (o que toda busca faz) não
+    // desmonta e remonta as colunas delas duas vezes
+    m_consulta.reset();
+    if (!m_valores.isEmpty()) {
+        beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_valores.size()) - 1);
+        m_valores.clear();
+        endRemoveRows();
+    }
     m_ativo = false;
     m_linhaAtual = -1;
     emit fechou();
     if (tinhaLinha)
         emit linhaAtualMudou(-1);
+}
+
+QSqlRecord TDataset::record(int linha) const
+{
+    QSqlRecord registro = m_estrutura;
+    if (linha >= 0 && linha < rowCount()) {
+        const QVector<QVariant>& valores = m_valores.at(linha);
+        for (int c = 0; c < registro.count(); ++c)
+            registro.setValue(c, valores.at(c));
+    }
+    return registro;
+}
+
+int TDataset::rowCount(const QModelIndex& pai) const
+{
+    return pai.isValid() ? 0 : static_cast<int>(m_valores.size());
+}
+
+int TDataset::columnCount(const QModelIndex& pai) const
+{
+    return pai.isValid() ? 0 : m_estrutura.count();
+}
+
+bool TDataset::canFetchMore(const QModelIndex& pai) const
+{
+    return !pai.isValid() && m_consulta != nullptr;
+}
+
+void TDataset::fetchMore(const QModelIndex& pai)
+{
+    if (pai.isValid() || !m_consulta)
+        return;
+    QVector<QVector<QVariant>> linhas = lerDaConsulta(kLinhasPorBusca);
+    if (linhas.isEmpty())
+        return;
+    const int primeira = static_cast<int>(m_valores.size());
+    beginInsertRows(QModelIndex(), primeira, primeira + static_cast<int>(linhas.size()) - 1);
+    m_valores += linhas;
+    endInsertRows();
 }
 
 int TDataset::registros()
@@ -102,7 +194,7 @@ QVariant TDataset::valor(int linha, const QString& nomeCampo) const
     const int coluna = colunaDe(nomeCampo);
     if (coluna < 0)
         return QVariant();
-    return QSqlQueryModel::data(index(linha, coluna), Qt::EditRole);
+    return m_valores.at(linha).at(coluna);
 }
 
 bool TDataset::localizar(const QString& nomeCampo, const QVariant& procurado, bool prefixo)
@@ -119,7 +211,7 @@ bool TDataset::localizar(const QString& nomeCampo, const QVariant& procurado, bo
             if (linha >= rowCount())
                 return false;
         }
-        const QVariant v = QSqlQueryModel::data(index(linha, coluna), Qt::EditRole);
+        const QVariant& v = m_valores.at(linha).at(coluna);
         const bool achou = prefixo ? v.toString().startsWith(alvo, Qt::CaseInsensitive) : v == procurado ||
                                                                                             v.toString() == alvo;
         if (achou) {
@@ -137,16 +229,22 @@ void TDataset::definirTitulo(const QString& nomeCampo, const QString& titulo)
 QVariant TDataset::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const auto it = m_titulos.constFind(record().fieldName(section).toUpper());
+        const QString campo = m_estrutura.fieldName(section);
+        const auto it = m_titulos.constFind(campo.toUpper());
         if (it != m_titulos.constEnd())
             return *it;
+        if (!campo.isEmpty())
+            return campo;
     }
-    return QSqlQueryModel::headerData(section, orientation, role);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QVariant TDataset::data(const QModelIndex& item, int role) const
 {
-    const QVariant v = QSqlQueryModel::data(item, role == Qt::DisplayRole ? Qt::EditRole : role);
+    if (!item.isValid() || item.row() >= rowCount() || item.column() >= columnCount() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const QVariant& v = m_valores.at(item.row()).at(item.column());
     if (role != Qt::DisplayRole || v.isNull())
         return role == Qt::DisplayRole && v.isNull() ? QVariant(QString()) : v;
     // datas e valores aparecem nas grades como o resto do programa os mostra

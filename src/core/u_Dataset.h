@@ -1,20 +1,32 @@
 #pragma once
 // Consulta com cara de dataset: linhas de SQL, parâmetros por nome, abrir/fechar,
 // linha atual e aviso quando ela muda. As grades e listas de pesquisa se ligam a ela.
+//
+// As linhas vêm de uma consulta só de avanço, aos blocos de kLinhasPorBusca (a grade pede mais
+// quando chega ao fim do que já tem) e ficam guardadas aqui; lida a última, a consulta é
+// encerrada e a transação de leitura termina. A estrutura das colunas vem do módulo de dados,
+// guardada por comando (veja TModuloDados::EstruturaDe).
+#include <QAbstractTableModel>
 #include <QHash>
-#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 class QAbstractItemView;
 class QComboBox;
+class QSqlQuery;
 
-class TDataset : public QSqlQueryModel
+class TDataset : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // Linhas lidas ao abrir e a cada pedido de mais: umas cinco telas de grade.
+    static constexpr int kLinhasPorBusca = 100;
+
     TDataset(const QString& nome, QObject* parent = nullptr);
+    ~TDataset() override;
 
     QString nome() const { return m_nome; }
 
@@ -26,9 +38,15 @@ public:
 
     // Abre com o SQL e os parâmetros atuais; erro do banco vira EErroBanco.
     void abrir();
-    // Fecha e esvazia todas as grades ligadas.
+    // Fecha e esvazia todas as grades ligadas (as colunas ficam, sem linhas).
     void fechar();
     bool ativo() const { return m_ativo; }
+    // Esvazia sem avisar (linhas, colunas e consulta); fechar() é o que as telas usam.
+    void clear();
+    // Nomes e tipos das colunas do último resultado (sem valores); vazio antes da primeira abertura.
+    QSqlRecord record() const { return m_estrutura; }
+    // A linha já lida como registro (linha inválida: só a estrutura).
+    QSqlRecord record(int linha) const;
 
     // Busca todas as linhas do resultado e devolve quantas são.
     int registros();
@@ -53,6 +71,10 @@ public:
     void definirTitulo(const QString& nomeCampo, const QString& titulo);
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& pai = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& pai = QModelIndex()) override;
 
     // Liga uma grade ou lista: mostra o dataset e acompanha a linha atual nos dois sentidos.
     void vincular(QAbstractItemView* grade);
@@ -64,10 +86,16 @@ signals:
     void fechou();
 
 private:
+    // Lê até 'quantas' linhas da consulta; no fim do resultado, encerra a consulta.
+    QVector<QVector<QVariant>> lerDaConsulta(int quantas);
+
     QString m_nome;
     QStringList m_linhas;
     QVector<QPair<QString, QVariant>> m_parametros;
     QHash<QString, QString> m_titulos;
+    QSqlRecord m_estrutura;
+    QVector<QVector<QVariant>> m_valores;
+    std::unique_ptr<QSqlQuery> m_consulta; // aberta enquanto há linhas por ler
     bool m_ativo = false;
     int m_linhaAtual = -1;
 };

@@ -312,12 +312,31 @@ QSqlQuery TModuloDados::Consultar(const QStringList& linhas, const TParametros& 
     return consulta;
 }
 
+QSqlRecord TModuloDados::EstruturaDe(const QSqlQuery& consulta, const QString& comando)
+{
+    auto it = m_estruturas.constFind(comando);
+    if (it == m_estruturas.constEnd()) {
+        QSqlRecord estrutura = consulta.record();
+        estrutura.clearValues();
+        it = m_estruturas.insert(comando, estrutura);
+    }
+    return *it;
+}
+
+QSqlRecord TModuloDados::RegistroAtual(const QSqlQuery& consulta, const QString& comando)
+{
+    QSqlRecord registro = EstruturaDe(consulta, comando);
+    for (int i = 0; i < registro.count(); ++i)
+        registro.setValue(i, consulta.value(i));
+    return registro;
+}
+
 QSqlRecord TModuloDados::LerRegistro(const QStringList& linhas, const TParametros& parametros)
 {
     QSqlQuery consulta = Consultar(linhas, parametros, true);
     if (!consulta.next())
         return QSqlRecord();
-    return consulta.record();
+    return RegistroAtual(consulta, consulta.lastQuery());
 }
 
 QVariant TModuloDados::LerValor(const QStringList& linhas, const TParametros& parametros)
@@ -331,6 +350,6 @@ QVector<QSqlRecord> TModuloDados::LerRegistros(const QStringList& linhas, const 
     QSqlQuery consulta = Consultar(linhas, parametros, true);
     QVector<QSqlRecord> registros;
     while (consulta.next())
-        registros.append(consulta.record());
+        registros.append(RegistroAtual(consulta, consulta.lastQuery()));
     return registros;
 }

@@ -4,6 +4,7 @@
 // dedicadas e os campos de passagem entre as telas.
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -215,6 +216,13 @@ public:
     // A consulta executada (a leitura de LerRegistro, LerRegistros e dos datasets). Reconecta antes,
     // se a conexão tinha caído; erro do banco vira EErroBanco (EConexaoPerdida se a conexão caiu).
     QSqlQuery Consultar(const QStringList& linhas, const TParametros& parametros, bool soParaFrente);
+
+    // Nomes e tipos das colunas do resultado de 'comando' (sem valores), guardados por texto do
+    // comando: o record() do driver QIBASE faz uma consulta às tabelas do sistema, numa transação
+    // própria, para cada coluna NUMERIC (dinheiro e quantidades) a cada chamada.
+    QSqlRecord EstruturaDe(const QSqlQuery& consulta, const QString& comando);
+    // A linha atual da consulta como registro, com a estrutura guardada.
+    QSqlRecord RegistroAtual(const QSqlQuery& consulta, const QString& comando);
 
     static bool ContemApenasNumeros(const QString& texto);
 
@@ -517,6 +525,7 @@ private:
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;
+    QHash<QString, QSqlRecord> m_estruturas;
 };
 
 extern TModuloDados* ModuloDados;

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "access/u_Senha.h"
@@ -11,6 +15,31 @@
 #include "mainwin/u_GerenciadorEstilos.h"
 #include "mainwin/u_Principal.h"
 #include "printing/u_ListaImpressoras.h"
+
+namespace {
+// Medição do tempo de início (bench/rodar.sh): com OSV_MEDIR_INICIO definida, quando o login é
+// pintado pela primeira vez o programa escreve o relógio monotônico e cancela o login.
+class TMedidorDeInicio : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && !m_medido) {
+            m_medido = true;
+            timespec agora{};
+            clock_gettime(CLOCK_MONOTONIC, &agora);
+            std::printf("LOGIN_MOSTRADO %lld.%09ld\n", static_cast<long long>(agora.tv_sec), agora.tv_nsec);
+            std::fflush(stdout);
+            QTimer::singleShot(0, static_cast<QDialog*>(objeto), &QDialog::reject);
+        }
+        return false;
+    }
+
+private:
+    bool m_medido = false;
+};
+} // namespace
 
 int IniciarPrograma(const std::function<int()>& lacoDeEventos)
 {
@@ -33,6 +62,8 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
         int resultado = QDialog::Rejected;
         {
             Tfrm_Senha senha;
+            if (qEnvironmentVariableIsSet("OSV_MEDIR_INICIO"))
+                senha.installEventFilter(new TMedidorDeInicio(&senha));
             resultado = Dialogos().executarModal(&senha);
         }
         if (resultado != QDialog::Accepted)

@@ -29,7 +29,10 @@ bool ehEnter(const QEvent* evento)
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
 }
 
-// a listagem inteira, com a restrição entre o FROM e o GROUP BY
+// A listagem: uma linha por venda que tem linhas (as mesmas do GROUP BY em V_IMPRESSAO_VENDA),
+// com o total das linhas; a restrição ("AND ...") vem antes da ordem. Lida de VENDA e não da
+// visão agrupada: a ordem vem do índice de DATA_VENDA e a primeira tela sai sem agrupar e ordenar
+// todas as linhas de venda da loja.
 QStringList Listagem(const QStringList& restricao)
 {
     QStringList linhas{QStringLiteral("SELECT"),
@@ -37,13 +40,14 @@ QStringList Listagem(const QStringList& restricao)
                        QStringLiteral("V.data_venda,"),
                        QStringLiteral("V.cliente,"),
                        QStringLiteral("V.pago,"),
-                       QStringLiteral("SUM(V.valor_total) TOTAL_DA_VENDA,"),
+                       QStringLiteral("(SELECT SUM(I.valor_total) FROM ITENS_VENDA I WHERE I.nrvenda = V.nrvenda) "
+                                      "TOTAL_DA_VENDA,"),
                        // a situação sai do PAGO; vazio ou nulo é venda aberta
                        QStringLiteral("CAST(TRIM(IIF(V.pago = 'S', 'Venda quitada', 'Venda aberta')) AS VARCHAR(13)) SITUACAO"),
-                       QStringLiteral("FROM V_IMPRESSAO_VENDA V")};
+                       QStringLiteral("FROM VENDA V"),
+                       QStringLiteral("WHERE EXISTS (SELECT 1 FROM ITENS_VENDA I WHERE I.nrvenda = V.nrvenda)")};
     linhas << restricao;
-    linhas << QStringLiteral("GROUP BY") << QStringLiteral("V.nrvenda,") << QStringLiteral("V.data_venda,")
-           << QStringLiteral("V.cliente,") << QStringLiteral("V.pago") << QStringLiteral("ORDER BY V.DATA_VENDA");
+    linhas << QStringLiteral("ORDER BY V.DATA_VENDA");
     return linhas;
 }
 
@@ -192,7 +196,7 @@ void Tfrm_Lista_Vendas::reabrir()
     if (m_periodo)
         condicoes << QStringLiteral("V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL");
     if (!condicoes.isEmpty())
-        restricao << QStringLiteral("WHERE ") + condicoes.join(QStringLiteral(" AND "));
+        restricao << QStringLiteral("AND ") + condicoes.join(QStringLiteral(" AND "));
     m_vendas->fechar();
     m_vendas->setSQL(Listagem(restricao));
     if (m_filtro == PorNumero)

@@ -22,13 +22,19 @@ const TRegistroTela registroListaOS("ListaOrdensServico", [](QWidget* pai) {
 
 const QString kImprimeRetorno = QStringLiteral("ImprimeRetornoOS");
 
-// colunas na ordem da grade; DISTINCT: uma linha por OS, por mais linhas de serviço que tenha
-const QStringList kCampos{QStringLiteral("SELECT DISTINCT NROS,"), QStringLiteral("NOME,"), QStringLiteral("DATAOS,"),
-                          QStringLiteral("VALOR_TOTAL,"),          QStringLiteral("APARELHO,"), QStringLiteral("MARCA,"),
-                          QStringLiteral("STATUS,"),               QStringLiteral("RETORNO"),
-                          QStringLiteral("FROM V_IMPRESSAO_OS")};
-// as mais novas primeiro; no mesmo dia, a de número maior
-const QString kOrdem = QStringLiteral("ORDER BY DATAOS DESC, NROS DESC");
+// Colunas na ordem da grade: uma linha por OS que tem linha de serviço (as mesmas de um
+// SELECT DISTINCT em V_IMPRESSAO_OS). Lidas da OS e não da visão com DISTINCT: a ordem vem do
+// índice de DATAOS e a primeira tela sai sem ordenar todas as OS da loja (o DISTINCT da visão
+// ordenava as 600 mil linhas de serviço antes da primeira). O texto do aparelho vem da visão.
+const QStringList kCampos{
+    QStringLiteral("SELECT OS.NROS,"), QStringLiteral("C.NOME,"), QStringLiteral("OS.DATAOS,"),
+    QStringLiteral("OS.VALOR_TOTAL,"),
+    QStringLiteral("(SELECT FIRST 1 V.APARELHO FROM V_IMPRESSAO_OS V WHERE V.NROS = OS.NROS) APARELHO,"),
+    QStringLiteral("OS.MARCA,"), QStringLiteral("OS.STATUS,"), QStringLiteral("OS.RETORNO"),
+    QStringLiteral("FROM ORDEM_SERVICO OS"), QStringLiteral("LEFT JOIN CLIENTES C ON C.CDCONTROLE = OS.CDCLIENTE"),
+    QStringLiteral("WHERE EXISTS (SELECT 1 FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS)")};
+// as mais novas primeiro; no mesmo dia, a de número maior (índice descendente de DATAOS e NROS)
+const QString kOrdem = QStringLiteral("ORDER BY OS.DATAOS DESC, OS.NROS DESC");
 
 class TDelegadoMoeda : public QStyledItemDelegate
 {
@@ -79,7 +85,7 @@ Tfrm_ListaOrdensdeServico::Tfrm_ListaOrdensdeServico(QWidget* pai)
     ui->dbg_ListaOS->horizontalHeader()->setStretchLastSection(true);
     connect(m_lista.get(), &QAbstractItemModel::modelReset, this, &Tfrm_ListaOrdensdeServico::ajustarColunas);
     // a grade começa vazia, já com as colunas
-    listar({QStringLiteral("WHERE 1 = 2")}, {});
+    listar({QStringLiteral("AND 1 = 2")}, {});
 
     ui->dbg_ListaOS->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->dbg_ListaOS, &QWidget::customContextMenuRequested, this, &Tfrm_ListaOrdensdeServico::menuDaGrade);
@@ -145,7 +151,7 @@ void Tfrm_ListaOrdensdeServico::listar(const QStringList& filtro, const QVector<
 
 void Tfrm_ListaOrdensdeServico::ListarPorCliente(int vCdCliente)
 {
-    listar({QStringLiteral("WHERE"), QStringLiteral("CDCLIENTE = :CDCLIENTE")}, {{QStringLiteral("CDCLIENTE"), vCdCliente}});
+    listar({QStringLiteral("AND OS.CDCLIENTE = :CDCLIENTE")}, {{QStringLiteral("CDCLIENTE"), vCdCliente}});
 }
 
 void Tfrm_ListaOrdensdeServico::edt_DataFinalEnter()
@@ -172,7 +178,7 @@ void Tfrm_ListaOrdensdeServico::edt_DataFinalEnter()
         ui->edt_DataInicial->setFocus();
         return;
     }
-    listar({QStringLiteral("WHERE"), QStringLiteral("DATAOS BETWEEN"), QStringLiteral(":DATA1 AND :DATA2")},
+    listar({QStringLiteral("AND OS.DATAOS BETWEEN"), QStringLiteral(":DATA1 AND :DATA2")},
            {{QStringLiteral("DATA1"), dataInicial}, {QStringLiteral("DATA2"), dataFinal}});
 }
 
@@ -185,8 +191,7 @@ void Tfrm_ListaOrdensdeServico::ListarPorIMEI(const QString& vIMEI)
     if (digitos.isEmpty())
         return;
     // o IMEI gravado pode ter pontuação: compara-se só os dígitos finais
-    listar({QStringLiteral("WHERE"),
-            QStringLiteral("REPLACE(REPLACE(REPLACE(TRIM(IMEI), ' ', ''), '-', ''), '/', '') LIKE :IMEI")},
+    listar({QStringLiteral("AND REPLACE(REPLACE(REPLACE(TRIM(OS.IMEI), ' ', ''), '-', ''), '/', '') LIKE :IMEI")},
            {{QStringLiteral("IMEI"), QStringLiteral("%") + digitos}});
 }
 

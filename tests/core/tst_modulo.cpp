@@ -128,6 +128,68 @@ private slots:
         QCOMPARE(dm->vp_cdcidade, dm->Qry_Cidades->campo("CONTROLE").toInt());
     }
 
+    // A lista lê aos blocos; a transação de leitura só fica aberta enquanto há linhas por ler.
+    void datasetLeAosBlocosEFechaALeitura()
+    {
+        AmbienteTeste amb;
+        TDataset* cidades = amb.modulo()->Qry_Cidades;
+        const QString transacoes =
+            QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        const int total = amb.valor("SELECT COUNT(*) FROM CIDADES").toInt();
+        QVERIFY(total > 2 * TDataset::kLinhasPorBusca);
+
+        cidades->abrir();
+        QCOMPARE(cidades->rowCount(), TDataset::kLinhasPorBusca);
+        QVERIFY(cidades->canFetchMore());
+        QCOMPARE(amb.valor(transacoes).toInt(), 2); // a desta consulta e a da lista
+        cidades->fetchMore();
+        QCOMPARE(cidades->rowCount(), 2 * TDataset::kLinhasPorBusca);
+        QCOMPARE(cidades->registros(), total);
+        QVERIFY(!cidades->canFetchMore());
+        QCOMPARE(amb.valor(transacoes).toInt(), 1);
+        QCOMPARE(cidades->valor(total - 1, "CIDADE"),
+                 amb.valor("SELECT FIRST 1 CIDADE FROM CIDADES ORDER BY CIDADE DESC"));
+
+        // fechar no meio do resultado encerra a leitura; a grade fica sem linhas
+        cidades->abrir();
+        QCOMPARE(amb.valor(transacoes).toInt(), 2);
+        cidades->fechar();
+        QCOMPARE(cidades->rowCount(), 0);
+        QVERIFY(!cidades->canFetchMore());
+        QCOMPARE(amb.valor(transacoes).toInt(), 1);
+
+        // resultado curto: lido inteiro ao abrir, nenhuma transação fica aberta
+        cidades->setSQL({"SELECT * FROM CIDADES WHERE UF = :UF ORDER BY CIDADE"});
+        cidades->setParametro("UF", QStringLiteral("AC"));
+        cidades->abrir();
+        QVERIFY(cidades->rowCount() > 0 && cidades->rowCount() < TDataset::kLinhasPorBusca);
+        QVERIFY(!cidades->canFetchMore());
+        QCOMPARE(amb.valor(transacoes).toInt(), 1);
+        QCOMPARE(cidades->record().fieldName(1), QStringLiteral("CIDADE"));
+        QCOMPARE(cidades->record(1).value("CIDADE"), cidades->valor(1, "CIDADE"));
+        QVERIFY(cidades->record(cidades->rowCount()).value("CIDADE").isNull());
+    }
+
+    // A estrutura das colunas é guardada por comando; os valores são sempre os da linha lida.
+    void registrosDoMesmoComandoTrazemOsProprios()
+    {
+        AmbienteTeste amb;
+        auto* dm = amb.modulo();
+        amb.exec("INSERT INTO SERVICOS (SERVICO, VALOR) VALUES ('A', 10.25)");
+        amb.exec("INSERT INTO SERVICOS (SERVICO, VALOR) VALUES ('B', NULL)");
+        const QStringList porNome{"SELECT * FROM SERVICOS WHERE SERVICO = :S"};
+        QCOMPARE(dm->LerRegistro(porNome, {{"S", QStringLiteral("A")}}).value("VALOR").toDouble(), 10.25);
+        const QSqlRecord b = dm->LerRegistro(porNome, {{"S", QStringLiteral("B")}});
+        QCOMPARE(b.value("SERVICO").toString(), QStringLiteral("B"));
+        QVERIFY(b.value("VALOR").isNull());
+        QVERIFY(dm->LerRegistro(porNome, {{"S", QStringLiteral("C")}}).isEmpty());
+        const auto linhas = dm->LerRegistros({"SELECT SERVICO, VALOR FROM SERVICOS WHERE SERVICO IN ('A', 'B') "
+                                              "ORDER BY SERVICO"});
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(linhas[0].value("VALOR").toDouble(), 10.25);
+        QVERIFY(linhas[1].value("VALOR").isNull());
+    }
+
     void contemApenasNumeros_data()
     {
         QTest::addColumn<QString>("texto");
