@@ -693,7 +693,6 @@ void RegistrarConsultasDoFechamento()
     }
 }
 
-#ifdef OSV_COM_IMPRESSOES_OS
 // O filtro de período do fechamento "respondido" com o mês das medições; nada mais abre.
 class TDialogosFechamento : public IDialogos
 {
@@ -793,7 +792,6 @@ void RegistrarImpressoesDaOS(const TAmostra& a)
     pdf.base = dados.base;
     RegistrarOperacao(pdf);
 }
-#endif
 
 //==================================================================================================
 
@@ -884,9 +882,7 @@ int main(int argc, char** argv)
         RegistrarOrdens(amostra);
         RegistrarVendas(amostra);
         RegistrarConsultasDoFechamento();
-#ifdef OSV_COM_IMPRESSOES_OS
         RegistrarImpressoesDaOS(amostra);
-#endif
 
         std::vector<char*> bargs;
         QVector<QByteArray> guardados;
