@@ -30,4 +30,6 @@ if ! gbak -b -g "${AUT[@]}" "$BASE" "$PARCIAL"; then
 fi
 chmod 600 "$PARCIAL"
 mv "$PARCIAL" "$ARQUIVO"
+# a cópia está completa; aproveita a hora quieta para o otimizador conhecer os dados de hoje
+"$RAIZ/tools/atualizar_estatisticas.sh" "$BASE" >&2 || echo "backup: as estatísticas dos índices não foram atualizadas" >&2
 echo "$ARQUIVO"

@@ -94,6 +94,8 @@ CRIADA=1
     done
     echo "COMMIT;"
 } | isql_sql
+# os índices nasceram com as tabelas vazias: seletividade dos dados de referência já carregados
+"$(dirname "${BASH_SOURCE[0]}")/atualizar_estatisticas.sh" "$DESTINO"
 
 if [ "$SERVIDOR" = 0 ]; then
     gfix -user SYSDBA -write sync "$DESTINO"

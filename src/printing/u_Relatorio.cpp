@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -11,6 +12,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/u_Relogio.h"
 #include "core/u_Valores.h"
@@ -73,7 +75,30 @@ struct TMedidas
 
 bool FamiliaInstalada(const QString& familia)
 {
-    return QFontDatabase::hasFamily(familia);
+    // a consulta ao banco de fontes custa caro e as famílias não mudam durante a execução
+    static QHash<QString, bool> instaladas;
+    auto it = instaladas.constFind(familia);
+    if (it == instaladas.constEnd())
+        it = instaladas.insert(familia, QFontDatabase::hasFamily(familia));
+    return *it;
+}
+
+QString ChaveDaFonte(const TFonte& f)
+{
+    return QStringLiteral("%1|%2|%3%4%5").arg(f.familia).arg(f.pontos).arg(int(f.negrito)).arg(int(f.italico)).arg(
+        int(f.sublinhado));
+}
+
+// Medidas por fonte: um relatório de muitas páginas repete poucas fontes, e montar a fonte e as
+// métricas de novo a cada texto passa pelo fontconfig toda vez.
+const TMedidas& MedidasDe(const TFonte& fonte)
+{
+    static QHash<QString, std::shared_ptr<TMedidas>> medidas;
+    const QString chave = ChaveDaFonte(fonte);
+    auto it = medidas.constFind(chave);
+    if (it == medidas.constEnd())
+        it = medidas.insert(chave, std::make_shared<TMedidas>(FonteQt(fonte)));
+    return **it;
 }
 
 // Acerta linhas, bloco e tamanho de um texto. 'crescer': a altura aumenta para caber tudo;
@@ -81,7 +106,7 @@ bool FamiliaInstalada(const QString& familia)
 void ComporTexto(TItemImpresso& item, bool crescer)
 {
     TElemento& e = item.elemento;
-    const TMedidas medidas(FonteQt(e.fonte));
+    const TMedidas& medidas = MedidasDe(e.fonte);
     const double alturaLinha = medidas.alturaLinha();
 
     QStringList linhas;

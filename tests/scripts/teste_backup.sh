@@ -10,7 +10,14 @@ INSERT INTO ITENS_ORDEM_SERVICO (NROS, DEFEITO, SERVICO_EXECUTADO, VALOR) VALUES
 INSERT INTO ORDEM_SERVICO (NROS, CDCLIENTE, DATAOS, STATUS, VALOR_TOTAL) VALUES (1, 1, CURRENT_DATE, 'Aberta', 0);
 COMMIT;
 SQL
-ARQ="$("$RAIZ/tools/backup_base.sh" "$TMP/bk" "$TMP/orig.fdb")"
+ESTATISTICA="SELECT 'SELETIVIDADE', RDB\$STATISTICS FROM RDB\$INDICES WHERE RDB\$INDEX_NAME = 'IDX_ITENS_ORDEM_SERVICO_NROS';"
+isql-fb -q -user SYSDBA "$TMP/orig.fdb" <<< "SET STATISTICS INDEX IDX_ITENS_ORDEM_SERVICO_NROS; COMMIT;" >/dev/null
+# a seletividade fica a de quando havia uma linha, como numa base que cresceu depois
+isql-fb -q -user SYSDBA "$TMP/orig.fdb" <<< "INSERT INTO ITENS_ORDEM_SERVICO (NROS) VALUES (2); INSERT INTO ITENS_ORDEM_SERVICO (NROS) VALUES (3); COMMIT;"
+ARQ="$("$RAIZ/tools/backup_base.sh" "$TMP/bk" "$TMP/orig.fdb" 2>/dev/null)"
+# o backup recalcula a seletividade (3 números distintos: 1/3)
+isql-fb -q -user SYSDBA "$TMP/orig.fdb" <<< "$ESTATISTICA" | grep SELETIVIDADE | grep -q '0.3333' \
+    || { echo "o backup não atualizou as estatísticas dos índices"; exit 1; }
 [ -s "$ARQ" ] || { echo "backup vazio"; exit 1; }
 ls "$TMP/bk" | grep -q parcial && { echo "sobrou arquivo parcial"; exit 1; }
 "$RAIZ/tools/restaurar_base.sh" "$ARQ" "$TMP/nova.fdb" > "$TMP/nova.txt"
