@@ -30,7 +30,7 @@ public:
 
     QString nome() const { return m_nome; }
 
-    // Texto do comando, linha a linha (como no projeto original: SQL.Clear / SQL.Add).
+    // Texto do comando, linha a linha.
     void setSQL(const QStringList& linhas);
     QStringList sql() const { return m_linhas; }
     void setParametro(const QString& nome, const QVariant& valor);

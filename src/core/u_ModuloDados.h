@@ -227,7 +227,7 @@ public:
     static bool ContemApenasNumeros(const QString& texto);
 
     //----------------------------------------------------------------------------------------------
-    // Consultas dedicadas (os Ds_ do original são os próprios datasets)
+    // Consultas dedicadas (as fontes de dados Ds_ são os próprios datasets)
     //----------------------------------------------------------------------------------------------
     TDataset* Qry_Cidades = nullptr;
     TDataset* Qry_Clientes = nullptr;

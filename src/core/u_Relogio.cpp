@@ -24,7 +24,7 @@ QString NomeDaEstacao()
 {
     if (!g_estacaoFixa.isEmpty())
         return g_estacaoFixa;
-    // o nome do computador do original cabia em 260 caracteres
+    // as colunas COMPUTADOR guardam até 260 caracteres
     return QSysInfo::machineHostName().left(260);
 }
 

@@ -47,7 +47,7 @@ inline const QSizeF PapelA4{210.0, 297.0};
 
 // Cinza claro das linhas alternadas (valor de cor 12632256).
 QColor CorPrata();
-// Cor no formato inteiro do desenho original ($00BBGGRR).
+// Cor no formato inteiro $00BBGGRR (ex.: 12632256, o cinza prata).
 QColor CorDoValor(quint32 valorBgr);
 
 struct TFonte

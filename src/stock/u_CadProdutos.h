@@ -27,7 +27,7 @@ public:
     explicit Tfrm_CadProdutos(QWidget* parent = nullptr);
     ~Tfrm_CadProdutos() override;
 
-    // O modo (o Tag do original); quem abre define antes de mostrar.
+    // O modo (1 novo, 2 alteração, 3 escolha); quem abre define antes de mostrar.
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     // Código do produto carregado para alteração (0 quando nenhum).
