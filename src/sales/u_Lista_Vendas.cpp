@@ -77,6 +77,9 @@ Tfrm_Lista_Vendas::Tfrm_Lista_Vendas(QWidget* parent)
     m_vendas->definirTitulo(QStringLiteral("TOTAL_DA_VENDA"), QStringLiteral("Total da venda"));
     m_vendas->definirTitulo(QStringLiteral("SITUACAO"), QStringLiteral("Situação"));
     m_vendas->vincular(ui->dbg_Lista_Vendas);
+    // linhas da altura do texto, como nas outras grades
+    ui->dbg_Lista_Vendas->verticalHeader()->hide();
+    ui->dbg_Lista_Vendas->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_vendas, &QAbstractItemModel::modelReset, this, &Tfrm_Lista_Vendas::ajustarColunas);
     connect(m_vendas, &TDataset::linhaAtualMudou, this, &Tfrm_Lista_Vendas::atualizarBotoes);
     connect(m_vendas, &TDataset::fechou, this, &Tfrm_Lista_Vendas::atualizarBotoes);

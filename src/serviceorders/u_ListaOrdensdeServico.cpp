@@ -1,5 +1,8 @@
 #include "serviceorders/u_ListaOrdensdeServico.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -82,7 +85,6 @@ Tfrm_ListaOrdensdeServico::Tfrm_ListaOrdensdeServico(QWidget* pai)
     ui->dbg_ListaOS->verticalHeader()->hide();
     ui->dbg_ListaOS->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     ui->dbg_ListaOS->setItemDelegateForColumn(3, new TDelegadoMoeda(ui->dbg_ListaOS));
-    ui->dbg_ListaOS->horizontalHeader()->setStretchLastSection(true);
     connect(m_lista.get(), &QAbstractItemModel::modelReset, this, &Tfrm_ListaOrdensdeServico::ajustarColunas);
     // a grade começa vazia, já com as colunas
     listar({QStringLiteral("AND 1 = 2")}, {});
@@ -134,9 +136,18 @@ bool Tfrm_ListaOrdensdeServico::eventFilter(QObject* objeto, QEvent* evento)
 
 void Tfrm_ListaOrdensdeServico::ajustarColunas()
 {
-    const int larguras[] = {55, 220, 100, 90, 70, 100, 90, 55};
-    for (int c = 0; c < m_lista->columnCount() && c < 8; ++c)
-        ui->dbg_ListaOS->setColumnWidth(c, larguras[c]);
+    // cada coluna cabe com o seu título; o nome fica com o que sobra da largura da grade
+    const int larguras[] = {55, 0, 100, 90, 70, 90, 85, 55};
+    QHeaderView* cabecalho = ui->dbg_ListaOS->horizontalHeader();
+    const QFontMetrics titulos(cabecalho->font());
+    for (int c = 0; c < m_lista->columnCount() && c < 8; ++c) {
+        if (c == 1) {
+            cabecalho->setSectionResizeMode(c, QHeaderView::Stretch);
+            continue;
+        }
+        const int titulo = titulos.horizontalAdvance(m_lista->headerData(c, Qt::Horizontal).toString()) + 16;
+        ui->dbg_ListaOS->setColumnWidth(c, std::max(larguras[c], titulo));
+    }
 }
 
 void Tfrm_ListaOrdensdeServico::listar(const QStringList& filtro, const QVector<QPair<QString, QVariant>>& parametros)
