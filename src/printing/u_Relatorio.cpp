@@ -89,6 +89,17 @@ QString ChaveDaFonte(const TFonte& f)
         int(f.sublinhado));
 }
 
+// A fonte do Qt de cada fonte do desenho, montada uma vez.
+const QFont& FonteDoDesenho(const TFonte& fonte)
+{
+    static QHash<QString, QFont> fontes;
+    const QString chave = ChaveDaFonte(fonte);
+    auto it = fontes.constFind(chave);
+    if (it == fontes.constEnd())
+        it = fontes.insert(chave, FonteQt(fonte));
+    return *it;
+}
+
 // Medidas por fonte: um relatório de muitas páginas repete poucas fontes, e montar a fonte e as
 // métricas de novo a cada texto passa pelo fontconfig toda vez.
 const TMedidas& MedidasDe(const TFonte& fonte)
@@ -490,8 +501,12 @@ void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c)
         DesenharMoldura(p, e, c);
         if (item.linhas.isEmpty())
             break;
-        p.setFont(QFont(FonteQt(e.fonte), p.device()));
-        p.setPen(e.fonte.cor);
+        // um relatório longo repete poucas fontes: trocar a do pintor só quando muda
+        const QFont fonte(FonteDoDesenho(e.fonte), p.device());
+        if (!(p.font() == fonte))
+            p.setFont(fonte);
+        if (p.pen().color() != e.fonte.cor || p.pen().style() != Qt::SolidLine)
+            p.setPen(e.fonte.cor);
         const double alturaLinha = item.retTexto.height() / item.linhas.size();
         const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
         for (int i = 0; i < item.linhas.size(); ++i) {
