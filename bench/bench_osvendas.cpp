@@ -484,7 +484,6 @@ void RegistrarOrdens(const TAmostra& a)
                         {{QStringLiteral("TIPO"), QStringLiteral("OS")},
                          {QStringLiteral("COMPUTADOR"), dm->PegaONomedoComputador()}})
                 .toInt();
-        Base::Valor(QStringLiteral("SELECT MAX(NROS) NROS FROM ORDEM_SERVICO"));
         Base::Executar(QStringLiteral("UPDATE\nCONTROLE_ORDENS\nSET\nNRO_DA_ULTIMA_ORDEM = :NRO_DA_ULTIMA_ORDEM,\n"
                                       "COMPUTADOR_GEROU = :COMPUTADOR_GEROU,\nDATAEHORAGERACAO = :DATAEHORAGERACAO"),
                        {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"), reservado},

@@ -157,6 +157,16 @@ int TDataset::registros()
     return rowCount();
 }
 
+QVector<QSqlRecord> TDataset::todasAsLinhas()
+{
+    QVector<QSqlRecord> linhas;
+    const int total = registros();
+    linhas.reserve(total);
+    for (int i = 0; i < total; ++i)
+        linhas << record(i);
+    return linhas;
+}
+
 void TDataset::irPara(int linha)
 {
     if (linha < -1 || linha >= rowCount())

@@ -50,6 +50,8 @@ public:
 
     // Busca todas as linhas do resultado e devolve quantas são.
     int registros();
+    // Todas as linhas do resultado como registros (as impressões montam o relatório com elas).
+    QVector<QSqlRecord> todasAsLinhas();
     bool vazio() const { return rowCount() == 0; }
 
     int linhaAtual() const { return m_linhaAtual; }

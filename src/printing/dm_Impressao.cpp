@@ -4,11 +4,13 @@
 
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
+#include "core/u_Relogio.h"
 #include "core/u_Telas.h"
 #include "printing/u_DestinoImpressao.h"
 #include "printing/u_ListaImpressoras.h"
 #include "printing/urel_Impressao_Pedido_de_Compra.h"
 #include "printing/urel_Impressao_Venda.h"
+#include "printing/urel_Recibo_de_pagamento.h"
 
 namespace
 {
@@ -99,9 +101,6 @@ static TRegistroTela g_telaImprimeVenda("ImprimeVenda",
 
 //--------------------------------------------------------------------------------------------------
 // Recibo de pagamento de uma conta a receber (ficha do cliente)
-#include "core/u_Relogio.h"
-#include "printing/urel_Recibo_de_pagamento.h"
-
 void TModuloDados::ImprimirRecibo(int CDCONTROLE)
 {
     const QString impressora = ImpressoraDaFinalidade(QStringLiteral("IMPRESSORA_VENDAS"));

@@ -39,10 +39,7 @@ QVector<QSqlRecord> LinhasDaOS(TModuloDados& dm, int NROS)
     consulta->fechar();
     consulta->setParametro(QStringLiteral("NROS"), NROS);
     consulta->abrir();
-    QVector<QSqlRecord> linhas;
-    const int total = consulta->registros();
-    for (int i = 0; i < total; ++i)
-        linhas << consulta->record(i);
+    const QVector<QSqlRecord> linhas = consulta->todasAsLinhas();
     if (linhas.isEmpty())
         Dialogos().mensagem(QStringLiteral("Ordem de Serviço não encontrada"));
     return linhas;
@@ -76,11 +73,8 @@ void TModuloDados::Imprimir_Recibo_Entrada_OS(int NROS)
     // a janela do checklist mostra esta mesma consulta: volta para a linha em que estava
     const int linhaAnterior = Qry_CheckLista_Entrada_OS->linhaAtual();
     AbrirCheckList_Entrada_OS(NROS);
-    QVector<QSqlRecord> checklist;
-    const int total = Qry_CheckLista_Entrada_OS->registros();
-    for (int i = 0; i < total; ++i)
-        checklist << Qry_CheckLista_Entrada_OS->record(i);
-    if (linhaAnterior >= 0 && linhaAnterior < total)
+    const QVector<QSqlRecord> checklist = Qry_CheckLista_Entrada_OS->todasAsLinhas();
+    if (linhaAnterior >= 0 && linhaAnterior < checklist.size())
         Qry_CheckLista_Entrada_OS->irPara(linhaAnterior);
     Visualizar({RelatorioReciboEntrada(linhas, checklist, FEmpresa())}, QStringLiteral("Recibo de entrada"),
                impressora);

@@ -7,6 +7,7 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "printing/u_CamposImpressao.h"
 #include "printing/u_DestinoImpressao.h"
 #include "printing/u_Filtro_Relatorios.h"
 #include "printing/u_ListaImpressoras.h"
@@ -22,20 +23,10 @@ struct TColuna
     std::function<QString(const QSqlRecord&)> conteudo;
 };
 
-QString Texto(const QSqlRecord& r, const char* campo)
-{
-    return r.value(QString::fromLatin1(campo)).toString().trimmed();
-}
-
-double Valor(const QSqlRecord& r, const char* campo)
-{
-    return r.value(QString::fromLatin1(campo)).toDouble(); // nulo conta como zero
-}
-
 // O que a OS rendeu no caixa: pago menos devolvido.
 double Recebido(const QSqlRecord& r)
 {
-    return Valor(r, "VALOR_PAGO") - Valor(r, "VALOR_DEVOLVIDO");
+    return ValorDoCampo(r, "VALOR_PAGO") - ValorDoCampo(r, "VALOR_DEVOLVIDO");
 }
 
 TRelatorio Montar(const QString& nome, const QString& titulo, const QString& periodo, const QVector<TColuna>& colunas,
@@ -87,15 +78,6 @@ TRelatorio Montar(const QString& nome, const QString& titulo, const QString& per
     return rel;
 }
 
-QVector<QSqlRecord> LinhasDe(TDataset* consulta)
-{
-    QVector<QSqlRecord> linhas;
-    const int n = consulta->registros();
-    for (int i = 0; i < n; ++i)
-        linhas << consulta->record(i);
-    return linhas;
-}
-
 // Menu "Relatórios" / "Fechamento do dia - Ordens de Serviço".
 void FechamentoDoDia(QWidget* pai)
 {
@@ -109,9 +91,9 @@ void FechamentoDoDia(QWidget* pai)
     const QDate fim = ModuloDados->vp_Data_Fim;
     ModuloDados->Relatorio_fechamento(inicio, fim);
     const QVector<TRelatorio> composto =
-        RelatorioFechamento(LinhasDe(ModuloDados->Qry_Fechamento_de_Ordem_de_Servico),
-                            LinhasDe(ModuloDados->Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS),
-                            LinhasDe(ModuloDados->Qry_Relatorio_Vendas), TextoDoPeriodo(inicio, fim));
+        RelatorioFechamento(ModuloDados->Qry_Fechamento_de_Ordem_de_Servico->todasAsLinhas(),
+                            ModuloDados->Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS->todasAsLinhas(),
+                            ModuloDados->Qry_Relatorio_Vendas->todasAsLinhas(), TextoDoPeriodo(inicio, fim));
     Visualizar(composto, kTituloFechamento, impressora);
 }
 
@@ -127,10 +109,10 @@ QString TextoDoPeriodo(const QDate& inicio, const QDate& fim)
 QVector<TRelatorio> RelatorioFechamento(const QVector<QSqlRecord>& fechadas, const QVector<QSqlRecord>& devolvidas,
                                         const QVector<QSqlRecord>& vendas, const QString& periodo)
 {
-    const auto nome = [](const QSqlRecord& r) { return Texto(r, "NOME"); };
-    const auto nros = [](const QSqlRecord& r) { return Texto(r, "NROS"); };
-    const auto devolvido = [](const QSqlRecord& r) { return Valor(r, "VALOR_DEVOLVIDO"); };
-    const auto valor = [](const QSqlRecord& r) { return Valor(r, "VALOR"); };
+    const auto nome = [](const QSqlRecord& r) { return TextoDoCampo(r, "NOME"); };
+    const auto nros = [](const QSqlRecord& r) { return TextoDoCampo(r, "NROS"); };
+    const auto devolvido = [](const QSqlRecord& r) { return ValorDoCampo(r, "VALOR_DEVOLVIDO"); };
+    const auto valor = [](const QSqlRecord& r) { return ValorDoCampo(r, "VALOR"); };
 
     const TRelatorio ordens = Montar(
         QStringLiteral("qrp_fechamento_de_Ordens_de_Servico"),
@@ -138,7 +120,7 @@ QVector<TRelatorio> RelatorioFechamento(const QVector<QSqlRecord>& fechadas, con
         {{QStringLiteral("Cliente"), 0, 100, false, nome},
          {QStringLiteral("OS"), 102, 20, false, nros},
          {QStringLiteral("Valor da OS"), 124, 30, true,
-          [](const QSqlRecord& r) { return FormatarValor(Valor(r, "VALOR_TOTAL")); }},
+          [](const QSqlRecord& r) { return FormatarValor(ValorDoCampo(r, "VALOR_TOTAL")); }},
          {QStringLiteral("Recebido"), 156, 34, true, [](const QSqlRecord& r) { return FormatarValor(Recebido(r)); }}},
         fechadas, Recebido);
 
@@ -153,10 +135,10 @@ QVector<TRelatorio> RelatorioFechamento(const QVector<QSqlRecord>& fechadas, con
 
     const TRelatorio vendasRel =
         Montar(QStringLiteral("qrp_vendas"), QStringLiteral("Relatório de Vendas "), periodo,
-               {{QStringLiteral("Cliente"), 0, 95, false, [](const QSqlRecord& r) { return Texto(r, "CLIENTE"); }},
-                {QStringLiteral("Nro Venda"), 97, 22, false, [](const QSqlRecord& r) { return Texto(r, "NRVENDA"); }},
+               {{QStringLiteral("Cliente"), 0, 95, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "CLIENTE"); }},
+                {QStringLiteral("Nro Venda"), 97, 22, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "NRVENDA"); }},
                 {QStringLiteral("Data da Venda"), 121, 30, false,
-                 [](const QSqlRecord& r) { return TextoDeData(r.value(QStringLiteral("DATA_VENDA")).toDate()); }},
+                 [](const QSqlRecord& r) { return DataDoCampo(r, "DATA_VENDA"); }},
                 {QStringLiteral("Valor da Venda"), 152, 38, true,
                  [valor](const QSqlRecord& r) { return FormatarValor(valor(r)); }}},
                vendas, valor);

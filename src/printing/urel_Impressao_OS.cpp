@@ -33,28 +33,10 @@ QString TextoCondicaoEstreita(const QSqlRecord& os, const TCondicaoOS& condicao)
     return (CondicaoMarcada(os, condicao) ? QStringLiteral("[X] ") : QStringLiteral("[ ] ")) + condicao.textoEstreito;
 }
 
-QString TextoCampoOS(const QSqlRecord& os, const char* campo)
-{
-    return os.value(QString::fromLatin1(campo)).toString().trimmed();
-}
-
-QString DataCampoOS(const QSqlRecord& os, const char* campo)
-{
-    const QVariant v = os.value(QString::fromLatin1(campo));
-    if (v.isNull())
-        return QString();
-    return v.metaType().id() == QMetaType::QDate ? TextoDeData(v.toDate()) : v.toString().trimmed();
-}
-
-QString ValorCampoOS(const QSqlRecord& os, const char* campo)
-{
-    return FormatarValor(os.value(QString::fromLatin1(campo)).toDouble());
-}
-
 QString TextoAutorizacaoDescarte(const QSqlRecord& os)
 {
     return QStringLiteral("AUTORIZO A VENDA OU DOAÇÃO DO MEU APARELHO SE EU NÃO FIZER A RETIRADA DELE ATÉ : ") +
-           DataCampoOS(os, "DATA_PRAZO_PARA_RETIRAR");
+           DataDoCampo(os, "DATA_PRAZO_PARA_RETIRAR");
 }
 
 namespace {
@@ -112,25 +94,25 @@ TBanda Titulo(const QSqlRecord& os, const TEmpresa& empresa, const QImage& logo)
     b.quadro(QRectF(45, 0, 59, 9.5), CorPrata(), false);
     b.texto(46, 0, 29.5, 9.5, QStringLiteral("Ordem de Serviço :"),
             TFonte(QStringLiteral("Arial"), 8.5, TFonte::Negrito), Qt::AlignVCenter);
-    b.texto(76, 0, 27.5, 9.5, TextoCampoOS(os, "NROS"), TFonte(QStringLiteral("Arial Black"), 16), Qt::AlignVCenter);
+    b.texto(76, 0, 27.5, 9.5, TextoDoCampo(os, "NROS"), TFonte(QStringLiteral("Arial Black"), 16), Qt::AlignVCenter);
     b.texto(45, 10.5, 59, 5, empresa.var_Cidade, TFonte(QStringLiteral("Arial Black"), 10));
 
     b.texto(105, 0, W - 105, 3.5, QStringLiteral("Funcionário:"), rotulo);
-    b.texto(105, 3.3, W - 105, 4, TextoCampoOS(os, "FUNCIONARIO"),
+    b.texto(105, 3.3, W - 105, 4, TextoDoCampo(os, "FUNCIONARIO"),
             TFonte(QStringLiteral("Arial Narrow"), 9, TFonte::Negrito));
     b.texto(105, 8.2, 13, 3.8, QStringLiteral("Hora OS:"), rotulo);
-    b.texto(118, 8, W - 118, 4, TextoCampoOS(os, "HORA"), normal);
+    b.texto(118, 8, W - 118, 4, TextoDoCampo(os, "HORA"), normal);
     b.texto(105, 12.2, 13, 3.8, QStringLiteral("Data OS:"), rotulo);
-    b.texto(118, 12, W - 118, 4, DataCampoOS(os, "DATAOS"), normal);
+    b.texto(118, 12, W - 118, 4, DataDoCampo(os, "DATAOS"), normal);
 
     b.texto(0, 16.5, 40, 4, empresa.var_Telefone, normal);
     b.texto(40, 16.5, 62, 4, empresa.var_Frase, TFonte(QStringLiteral("Arial"), 8, TFonte::Italico), Qt::AlignHCenter);
 
     b.quadro(QRectF(0, 21.5, W, 6));
     b.texto(1, 22.5, 13, 4, QStringLiteral("Cliente : "), normal);
-    b.texto(14, 22.5, 77, 4, TextoCampoOS(os, "NOME"), negrito);
+    b.texto(14, 22.5, 77, 4, TextoDoCampo(os, "NOME"), negrito);
     b.texto(92, 22.5, 15, 4, QStringLiteral("Telefone : "), normal);
-    b.texto(107, 22.5, W - 108, 4, TextoCampoOS(os, "CELULAR"), negrito, Qt::AlignRight);
+    b.texto(107, 22.5, W - 108, 4, TextoDoCampo(os, "CELULAR"), negrito, Qt::AlignRight);
 
     b.quadro(QRectF(0, 28.5, W, 9));
     const struct
@@ -144,12 +126,12 @@ TBanda Titulo(const QSqlRecord& os, const TEmpresa& empresa, const QImage& logo)
                        {100, W - 101, "IMEI", "IMEI"}};
     for (const auto& c : equipamento) {
         b.texto(c.x, 29, c.largura, 3.5, QString::fromUtf8(c.titulo), rotulo);
-        b.texto(c.x, 32.6, c.largura, 4, TextoCampoOS(os, c.campo), negrito);
+        b.texto(c.x, 32.6, c.largura, 4, TextoDoCampo(os, c.campo), negrito);
     }
 
     // observação: 250 x 105 pixels no desenho
     b.quadro(QRectF(0, 39, MmDePixels(250), MmDePixels(105)));
-    b.memo(1, 40, MmDePixels(250) - 2, MmDePixels(105) - 2, TextoCampoOS(os, "OBSERVACAO"), normal);
+    b.memo(1, 40, MmDePixels(250) - 2, MmDePixels(105) - 2, TextoDoCampo(os, "OBSERVACAO"), normal);
 
     const QVector<TCondicaoOS>& condicoes = CondicoesOS();
     for (int i = 0; i < condicoes.size(); ++i) {
@@ -181,9 +163,9 @@ TBanda Detalhe(const QSqlRecord& linha)
     TBanda b(5);
     b.crescer = true;
     b.bordas = TBanda::BordaBase;
-    b.memo(1, 0.5, 57, 4, TextoCampoOS(linha, "DEFEITO"), normal);
-    b.memo(60, 0.5, 57, 4, TextoCampoOS(linha, "SERVICO_EXECUTADO"), normal);
-    b.texto(118, 0.5, LarguraMetade - 119, 4, ValorCampoOS(linha, "VALOR"), normal, Qt::AlignRight);
+    b.memo(1, 0.5, 57, 4, TextoDoCampo(linha, "DEFEITO"), normal);
+    b.memo(60, 0.5, 57, 4, TextoDoCampo(linha, "SERVICO_EXECUTADO"), normal);
+    b.texto(118, 0.5, LarguraMetade - 119, 4, DinheiroDoCampo(linha, "VALOR"), normal, Qt::AlignRight);
     return b;
 }
 
@@ -193,7 +175,7 @@ TBanda SumarioComum(const QSqlRecord& os)
     const double W = LarguraMetade;
     TBanda b(74);
     b.texto(60, 1.5, 45, 5, QStringLiteral("Valor total :"), TFonte(QStringLiteral("Arial"), 9), Qt::AlignRight);
-    b.texto(105, 0, W - 106, 6.5, ValorCampoOS(os, "VALOR_TOTAL"), TFonte(QStringLiteral("Arial Black"), 12),
+    b.texto(105, 0, W - 106, 6.5, DinheiroDoCampo(os, "VALOR_TOTAL"), TFonte(QStringLiteral("Arial Black"), 12),
             Qt::AlignRight | Qt::AlignVCenter);
     b.memo(0, 8, W, 34, Termos().join(QLatin1Char('\n')), TFonte(QStringLiteral("Arial"), 6.5), Qt::AlignHCenter);
     return b;
@@ -226,7 +208,7 @@ TBanda SumarioDireita(const QSqlRecord& os)
            TFonte(QStringLiteral("Arial"), 8, TFonte::Negrito), Qt::AlignHCenter);
     b.memo(0, 51.5, W, 9, TextoAutorizacaoDescarte(os), TFonte(QStringLiteral("Arial Black"), 8), Qt::AlignHCenter);
     b.linhaHorizontal(20, 68, W - 40);
-    b.texto(0, 68.5, W, 4.5, TextoCampoOS(os, "NOME"), TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito),
+    b.texto(0, 68.5, W, 4.5, TextoDoCampo(os, "NOME"), TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito),
             Qt::AlignHCenter);
     return b;
 }

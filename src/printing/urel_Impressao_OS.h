@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "core/u_ModuloDados.h"
+#include "printing/u_CamposImpressao.h"
 #include "printing/u_Relatorio.h"
 
 // Uma condição do aparelho na entrada: a coluna, o rótulo da OS completa e o texto das estreitas.
@@ -23,12 +24,6 @@ const QVector<TCondicaoOS>& CondicoesOS();
 bool CondicaoMarcada(const QSqlRecord& os, const TCondicaoOS& condicao);
 // Compacta e recibo: "[X] Sem Chip" ou "[ ] Sem Chip".
 QString TextoCondicaoEstreita(const QSqlRecord& os, const TCondicaoOS& condicao);
-
-// Campos de V_IMPRESSAO_OS: texto sem os brancos das pontas, data dd/MM/yyyy (vazia quando nula),
-// dinheiro no formato do programa.
-QString TextoCampoOS(const QSqlRecord& os, const char* campo);
-QString DataCampoOS(const QSqlRecord& os, const char* campo);
-QString ValorCampoOS(const QSqlRecord& os, const char* campo);
 
 // "AUTORIZO A VENDA OU DOAÇÃO ... ATÉ : " com o prazo de retirada (sem prazo, termina no ": ").
 QString TextoAutorizacaoDescarte(const QSqlRecord& os);

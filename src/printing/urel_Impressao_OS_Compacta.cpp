@@ -14,16 +14,16 @@ double MontarCabecalhoCompacto(TBanda& b, double y, double L, const QSqlRecord& 
 
     b.texto(0, y + 7, 25, 3.5, QStringLiteral("Número da OS"), rotulo, Qt::AlignHCenter);
     b.quadro(QRectF(0, y + 10.5, 25, 5.5), QColor(224, 224, 224), false);
-    b.texto(0, y + 10.5, 25, 5.5, TextoCampoOS(os, "NROS"), TFonte(QStringLiteral("Arial"), 11, TFonte::Negrito),
+    b.texto(0, y + 10.5, 25, 5.5, TextoDoCampo(os, "NROS"), TFonte(QStringLiteral("Arial"), 11, TFonte::Negrito),
             Qt::AlignHCenter | Qt::AlignVCenter);
     b.texto(0, y + 17, 8, 3.5, QStringLiteral("Data :"), rotulo);
-    b.texto(8, y + 17, 17, 3.5, DataCampoOS(os, "DATAOS"), rotulo);
-    b.texto(8, y + 20.5, 17, 3.5, TextoCampoOS(os, "HORA"), rotulo);
+    b.texto(8, y + 17, 17, 3.5, DataDoCampo(os, "DATAOS"), rotulo);
+    b.texto(8, y + 20.5, 17, 3.5, TextoDoCampo(os, "HORA"), rotulo);
 
     y += 26;
     b.texto(0, y, 13, 4, QStringLiteral("Cliente :"), normal);
-    b.texto(13, y, L - 13, 4, TextoCampoOS(os, "NOME"), negrito);
-    b.texto(13, y + 4, L - 13, 4, TextoCampoOS(os, "CELULAR"), normal);
+    b.texto(13, y, L - 13, 4, TextoDoCampo(os, "NOME"), negrito);
+    b.texto(13, y + 4, L - 13, 4, TextoDoCampo(os, "CELULAR"), normal);
 
     y += 9;
     const struct
@@ -34,14 +34,14 @@ double MontarCabecalhoCompacto(TBanda& b, double y, double L, const QSqlRecord& 
         {"Tipo do Equipamento :", "APARELHO"}, {"Equipamento :", "MODELO"}, {"Marca :", "MARCA"}, {"MEI :", "IMEI"}};
     for (const auto& a : aparelho) {
         b.texto(0, y, 31, 4, QString::fromUtf8(a.rotulo), normal);
-        b.texto(31, y, L - 31, 4, TextoCampoOS(os, a.campo), negrito);
+        b.texto(31, y, L - 31, 4, TextoDoCampo(os, a.campo), negrito);
         y += 4;
     }
 
     y += 1;
     b.texto(0, y, L, 4, QStringLiteral("Observação"), normal, Qt::AlignHCenter);
     // até 100 letras: três linhas
-    b.memo(0, y + 4, L, 10.5, TextoCampoOS(os, "OBSERVACAO"), negrito, Qt::AlignHCenter);
+    b.memo(0, y + 4, L, 10.5, TextoDoCampo(os, "OBSERVACAO"), negrito, Qt::AlignHCenter);
 
     y += 15;
     b.texto(0, y, L, 4, QStringLiteral("Análise inicial do equipamento"),
@@ -79,7 +79,7 @@ TRelatorio RelatorioOSCompacta(const QVector<QSqlRecord>& linhas, const TEmpresa
     rel.definirDetalhe(linhas, [L](const QSqlRecord& linha) {
         TBanda defeito(4.5);
         defeito.crescer = true;
-        defeito.memo(0, 0.5, L, 4, TextoCampoOS(linha, "DEFEITO"), TFonte(QStringLiteral("Arial"), 8, TFonte::Negrito));
+        defeito.memo(0, 0.5, L, 4, TextoDoCampo(linha, "DEFEITO"), TFonte(QStringLiteral("Arial"), 8, TFonte::Negrito));
         return defeito;
     });
     rel.subDetalhe = [L, linhas](int i) {
@@ -87,17 +87,17 @@ TRelatorio RelatorioOSCompacta(const QVector<QSqlRecord>& linhas, const TEmpresa
         const TFonte italico(QStringLiteral("Arial"), 8, TFonte::Italico);
         TBanda servico(4);
         servico.crescer = true;
-        servico.memo(0, 0, L, 4, TextoCampoOS(linha, "SERVICO_EXECUTADO"), italico, Qt::AlignHCenter);
+        servico.memo(0, 0, L, 4, TextoDoCampo(linha, "SERVICO_EXECUTADO"), italico, Qt::AlignHCenter);
         TBanda valor(5);
         valor.bordas = TBanda::BordaBase;
-        valor.texto(0, 0, L, 4, ValorCampoOS(linha, "VALOR"), italico, Qt::AlignHCenter);
+        valor.texto(0, 0, L, 4, DinheiroDoCampo(linha, "VALOR"), italico, Qt::AlignHCenter);
         return QVector<TBanda>{servico, valor};
     };
 
     TBanda sumario(7);
     sumario.bordas = TBanda::BordaTopo;
     sumario.texto(0, 1.5, 45, 4, QStringLiteral("Valor Total de serviços da OS"), TFonte(QStringLiteral("Arial"), 8));
-    sumario.texto(45, 1, L - 45, 4.5, ValorCampoOS(os, "VALOR_TOTAL"),
+    sumario.texto(45, 1, L - 45, 4.5, DinheiroDoCampo(os, "VALOR_TOTAL"),
                   TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito), Qt::AlignRight);
     rel.sumario = sumario;
     return rel;

@@ -19,21 +19,21 @@ TRelatorio RelatorioRetornoOS(const QVector<QSqlRecord>& linhas, const TEmpresa&
     titulo.bordas = TBanda::BordaBase;
     MontarBlocoEmpresa(titulo, 27, 0, L, empresa);
     titulo.texto(0, 1.5, 7, 4.5, QStringLiteral("OS :"), normal, Qt::AlignVCenter);
-    titulo.texto(7, 1.5, 19, 4.5, TextoCampoOS(os, "NROS"), TFonte(QStringLiteral("Arial"), 10, TFonte::Negrito),
+    titulo.texto(7, 1.5, 19, 4.5, TextoDoCampo(os, "NROS"), TFonte(QStringLiteral("Arial"), 10, TFonte::Negrito),
                  Qt::AlignVCenter);
     titulo.texto(0, 8, 9, 3.5, QStringLiteral("Data : "), rotulo);
-    titulo.texto(9, 8, 17, 3.5, DataCampoOS(os, "DATAOS"), rotulo);
+    titulo.texto(9, 8, 17, 3.5, DataDoCampo(os, "DATAOS"), rotulo);
     titulo.texto(0, 12, 9, 3.5, QStringLiteral("Hora : "), rotulo);
-    titulo.texto(9, 12, 17, 3.5, TextoCampoOS(os, "HORA"), rotulo);
+    titulo.texto(9, 12, 17, 3.5, TextoDoCampo(os, "HORA"), rotulo);
 
     titulo.texto(0, 26, L, 4.5, QStringLiteral("RETORNO DE ORDEM DE SERVIÇO"),
                  TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito), Qt::AlignHCenter);
-    titulo.memo(0, 30.5, L, 7, TextoCampoOS(os, "MOTIVO_RETORNO"), normal);
+    titulo.memo(0, 30.5, L, 7, TextoDoCampo(os, "MOTIVO_RETORNO"), normal);
     titulo.texto(0, 38, 23, 4, QStringLiteral("Data do retorno : "), normal);
-    titulo.texto(23, 38, 20, 4, DataCampoOS(os, "DATA_RETORNO"), normal);
+    titulo.texto(23, 38, 20, 4, DataDoCampo(os, "DATA_RETORNO"), normal);
     titulo.sistema(45, 38, L - 45, 4, QStringLiteral("[Hora]"), normal, Qt::AlignRight);
     titulo.texto(0, 42.5, L, 4, QStringLiteral("Cliente :"), normal);
-    titulo.texto(0, 46.3, L, 4.5, TextoCampoOS(os, "NOME"), negrito);
+    titulo.texto(0, 46.3, L, 4.5, TextoDoCampo(os, "NOME"), negrito);
     rel.titulo = titulo;
 
     TBanda cabecalho(5.5);
@@ -44,7 +44,7 @@ TRelatorio RelatorioRetornoOS(const QVector<QSqlRecord>& linhas, const TEmpresa&
     rel.definirDetalhe(linhas, [L](const QSqlRecord& linha) {
         TBanda b(5);
         b.crescer = true;
-        b.memo(0, 0.5, L, 4, TextoCampoOS(linha, "SERVICO_EXECUTADO"),
+        b.memo(0, 0.5, L, 4, TextoDoCampo(linha, "SERVICO_EXECUTADO"),
                TFonte(QStringLiteral("Courier New"), 8, TFonte::Negrito));
         return b;
     });

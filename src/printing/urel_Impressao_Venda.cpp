@@ -2,14 +2,7 @@
 
 #include "core/u_Valores.h"
 #include "printing/u_BlocoEmpresa.h"
-
-namespace
-{
-QString Texto(const QSqlRecord& r, const char* campo)
-{
-    return r.value(QString::fromLatin1(campo)).toString().trimmed();
-}
-} // namespace
+#include "printing/u_CamposImpressao.h"
 
 TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa,
                           const QString& formaPagamento, const QString& logo)
@@ -30,11 +23,11 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     // à esquerda fica a moldura da figura (106 x 29 pixels)
     MontarBlocoEmpresa(titulo, MmDePixels(112) - 1, 0, L, empresa);
     titulo.texto(0, 29, 14, 4, QStringLiteral("Venda :"));
-    titulo.texto(14, 29, 30, 4, Texto(primeira, "NRVENDA"), negrito);
+    titulo.texto(14, 29, 30, 4, TextoDoCampo(primeira, "NRVENDA"), negrito);
     titulo.texto(40, 29, 10, 4, QStringLiteral("Data : "));
-    titulo.texto(50, 29, 27, 4, TextoDeData(primeira.value(QStringLiteral("DATA_VENDA")).toDate()));
+    titulo.texto(50, 29, 27, 4, DataDoCampo(primeira, "DATA_VENDA"));
     titulo.texto(0, 34, 20, 4, QStringLiteral("Cliente :"));
-    titulo.texto(0, 38.5, L, 4.5, Texto(primeira, "CLIENTE"), negrito);
+    titulo.texto(0, 38.5, L, 4.5, TextoDoCampo(primeira, "CLIENTE"), negrito);
     rel.titulo = titulo;
 
     TBanda cab(5);
@@ -48,23 +41,23 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     const TFonte courier(QStringLiteral("Courier New"), 7, TFonte::Negrito);
     rel.definirDetalhe(linhas, [L, courier](const QSqlRecord& r) {
         TBanda b(MmDePixels(35) + 1);
-        b.memo(0, 0.5, MmDePixels(120), MmDePixels(35), Texto(r, "PRODUTO"), courier, Qt::AlignRight);
-        b.texto(33, 0.5, 10, 4, FormatarValor(r.value(QStringLiteral("QTDE")).toDouble()), courier, Qt::AlignRight);
-        b.texto(44, 0.5, 15, 4, FormatarValor(r.value(QStringLiteral("VALOR_PRODUTO")).toDouble()), courier,
+        b.memo(0, 0.5, MmDePixels(120), MmDePixels(35), TextoDoCampo(r, "PRODUTO"), courier, Qt::AlignRight);
+        b.texto(33, 0.5, 10, 4, DinheiroDoCampo(r, "QTDE"), courier, Qt::AlignRight);
+        b.texto(44, 0.5, 15, 4, DinheiroDoCampo(r, "VALOR_PRODUTO"), courier,
                 Qt::AlignRight);
-        b.texto(60, 0.5, L - 60, 4, FormatarValor(r.value(QStringLiteral("VALOR_TOTAL")).toDouble()), courier,
+        b.texto(60, 0.5, L - 60, 4, DinheiroDoCampo(r, "VALOR_TOTAL"), courier,
                 Qt::AlignRight);
         return b;
     });
 
     double total = 0;
     for (const QSqlRecord& r : linhas)
-        total += r.value(QStringLiteral("VALOR_TOTAL")).toDouble();
+        total += ValorDoCampo(r, "VALOR_TOTAL");
     const bool prazo = formaPagamento == QStringLiteral("PRAZO");
     TBanda sum(prazo ? 46 : 24);
     sum.bordas = TBanda::BordaTopo | TBanda::BordaBase;
     sum.texto(0, 1, 40, 4, QStringLiteral("Forma de Pagamento : "));
-    sum.texto(0, 5, 40, 4.5, Texto(primeira, "FORMA_PAGAMENTO"), negrito);
+    sum.texto(0, 5, 40, 4.5, TextoDoCampo(primeira, "FORMA_PAGAMENTO"), negrito);
     sum.texto(42, 1, L - 42, 5, QStringLiteral("TOTAL"), TFonte(QStringLiteral("Arial Black"), 9), Qt::AlignRight);
     sum.texto(42, 6, L - 42, 5, FormatarValor(total), TFonte(QStringLiteral("Arial"), 10, TFonte::Negrito),
               Qt::AlignRight);
@@ -73,7 +66,7 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
     if (prazo) {
         sum.linhaHorizontal(5, 33, L - 10);
         sum.texto(0, 34, L, 4, QStringLiteral("reconheço o valor acima especificado"), TFonte(), Qt::AlignHCenter);
-        sum.texto(0, 39, L, 4.5, Texto(primeira, "CLIENTE"), negrito, Qt::AlignHCenter);
+        sum.texto(0, 39, L, 4.5, TextoDoCampo(primeira, "CLIENTE"), negrito, Qt::AlignHCenter);
     }
     rel.sumario = sum;
     return rel;

@@ -10,10 +10,10 @@ TBanda LinhaDoChecklist(const QSqlRecord& linha, double L)
     TBanda b(5);
     b.crescer = true;
     b.bordas = TBanda::BordaTodas;
-    b.memo(1, 0.7, 52, 3.8, TextoCampoOS(linha, "ITEM"), TFonte(QStringLiteral("Arial"), 8, TFonte::Negrito));
-    b.texto(54, 0.7, 8, 3.8, TextoCampoOS(linha, "APROVADO"), TFonte(QStringLiteral("Arial"), 8), Qt::AlignHCenter);
+    b.memo(1, 0.7, 52, 3.8, TextoDoCampo(linha, "ITEM"), TFonte(QStringLiteral("Arial"), 8, TFonte::Negrito));
+    b.texto(54, 0.7, 8, 3.8, TextoDoCampo(linha, "APROVADO"), TFonte(QStringLiteral("Arial"), 8), Qt::AlignHCenter);
     // CHECADO traz o "ü" que a fonte de símbolos desenha como visto; aqui sai o próprio visto
-    const QString marca = TextoCampoOS(linha, "CHECADO").isEmpty() ? QString() : QStringLiteral("✓");
+    const QString marca = TextoDoCampo(linha, "CHECADO").isEmpty() ? QString() : QStringLiteral("✓");
     b.texto(63, 0.2, L - 64, 4.6, marca, TFonte(QStringLiteral("Wingdings"), 10, TFonte::Negrito), Qt::AlignHCenter);
     return b;
 }
@@ -50,7 +50,7 @@ TRelatorio RelatorioReciboEntrada(const QVector<QSqlRecord>& linhas, const QVect
     };
 
     // o técnico é o da última linha do checklist, como a consulta fica depois de percorrida
-    const QString tecnico = checklist.isEmpty() ? QString() : TextoCampoOS(checklist.last(), "FUNCIONARIO");
+    const QString tecnico = checklist.isEmpty() ? QString() : TextoDoCampo(checklist.last(), "FUNCIONARIO");
     const TFonte termo(QStringLiteral("Arial"), 7);
     TBanda sumario(70);
     sumario.texto(0, 3, 13, 4, QStringLiteral("Técnico"), TFonte(QStringLiteral("Arial"), 8));

@@ -53,10 +53,11 @@ int TModuloDados::UltimaOrdemdeServico()
 }
 
 namespace {
-// O número que o contador registra: o que esta estação tem aberto, ou o maior gravado + 1.
-int numeroEntregue(int reservado, int ultimaGravada)
+// O número que o contador registra: o que esta estação tem aberto, ou o maior gravado + 1
+// (só consultado quando a estação não tem número aberto).
+int numeroEntregue(TModuloDados& dm, int reservado)
 {
-    return reservado > 0 ? reservado : ultimaGravada + 1;
+    return reservado > 0 ? reservado : dm.UltimaOrdemdeServico() + 1;
 }
 } // namespace
 
@@ -68,7 +69,7 @@ void TModuloDados::IncrementaNovaOrdemnoControle()
               QStringLiteral("COMPUTADOR_GEROU = :COMPUTADOR_GEROU,"),
               QStringLiteral("DATAEHORAGERACAO = :DATAEHORAGERACAO")},
              {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"),
-               numeroEntregue(numeroReservado(TNumeroAberto::OrdemServico), UltimaOrdemdeServico())},
+               numeroEntregue(*this, numeroReservado(TNumeroAberto::OrdemServico))},
               {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
               {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
 }
@@ -78,7 +79,7 @@ void TModuloDados::CriaNovoControleOrdem()
     Executar({QStringLiteral("INSERT INTO CONTROLE_ORDENS(NRO_DA_ULTIMA_ORDEM, COMPUTADOR_GEROU, DATAEHORAGERACAO)"),
               QStringLiteral("VALUES (:NRO_DA_ULTIMA_ORDEM, :COMPUTADOR_GEROU, :DATAEHORAGERACAO)")},
              {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"),
-               numeroEntregue(numeroReservado(TNumeroAberto::OrdemServico), UltimaOrdemdeServico())},
+               numeroEntregue(*this, numeroReservado(TNumeroAberto::OrdemServico))},
               {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
               {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
 }

@@ -77,14 +77,6 @@ void CriarVenda(AmbienteTeste& amb, int nr, const QDate& data, const QString& cl
              {{"N", nr}, {"D", data}, {"C", cliente}});
 }
 
-QVector<QSqlRecord> Linhas(TDataset* consulta)
-{
-    QVector<QSqlRecord> r;
-    for (int i = 0; i < consulta->registros(); ++i)
-        r << consulta->record(i);
-    return r;
-}
-
 QStringList Coluna(TDataset* consulta, const char* campo)
 {
     QStringList r;
@@ -97,9 +89,9 @@ QStringList Coluna(TDataset* consulta, const char* campo)
 QVector<TRelatorio> Composto(const QDate& inicio, const QDate& fim)
 {
     ModuloDados->Relatorio_fechamento(inicio, fim);
-    return RelatorioFechamento(Linhas(ModuloDados->Qry_Fechamento_de_Ordem_de_Servico),
-                               Linhas(ModuloDados->Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS),
-                               Linhas(ModuloDados->Qry_Relatorio_Vendas), TextoDoPeriodo(inicio, fim));
+    return RelatorioFechamento(ModuloDados->Qry_Fechamento_de_Ordem_de_Servico->todasAsLinhas(),
+                               ModuloDados->Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS->todasAsLinhas(),
+                               ModuloDados->Qry_Relatorio_Vendas->todasAsLinhas(), TextoDoPeriodo(inicio, fim));
 }
 
 QStringList Textos(const QVector<TItemImpresso>& itens, int relatorio, TTipoBanda banda, int linha = -2)

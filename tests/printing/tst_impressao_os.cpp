@@ -156,11 +156,7 @@ TRelatorio Montar(TLayout layout, AmbienteTeste& amb, int nros)
         return RelatorioOSCompacta(linhas, empresa);
     case TLayout::Recibo: {
         amb.modulo()->AbrirCheckList_Entrada_OS(nros);
-        QVector<QSqlRecord> checklist;
-        TDataset* q = amb.modulo()->Qry_CheckLista_Entrada_OS;
-        for (int i = 0; i < q->registros(); ++i)
-            checklist << q->record(i);
-        return RelatorioReciboEntrada(linhas, checklist, empresa);
+        return RelatorioReciboEntrada(linhas, amb.modulo()->Qry_CheckLista_Entrada_OS->todasAsLinhas(), empresa);
     }
     case TLayout::Retorno:
         return RelatorioRetornoOS(linhas, empresa);
