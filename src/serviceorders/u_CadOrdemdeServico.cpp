@@ -142,6 +142,21 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     for (QToolButton* botao : ui->pn_BarraFerramentas->findChildren<QToolButton*>())
         botao->setMinimumWidth(botao->sizeHint().width());
 
+    // quadros que aparecem e somem guardam o lugar: nada muda de posição entre os estados
+    for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
+                       static_cast<QWidget*>(ui->gb_Pago), static_cast<QWidget*>(ui->pn_Pagamento),
+                       static_cast<QWidget*>(ui->pn_MotivoRetorno), static_cast<QWidget*>(ui->lbl_ValorFaltante),
+                       static_cast<QWidget*>(ui->btn_AvisarWhatsApp), static_cast<QWidget*>(ui->pnl_HistoricoIMEI)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+    // o rótulo do funcionário e a lista que o substitui ocupam o mesmo espaço
+    ui->lbl_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    ui->cb_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    // o aviso ao cliente ainda não tem ação: o lugar fica reservado
+    ui->btn_AvisarWhatsApp->hide();
+
     // escondidos até as regras os mostrarem
     for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
                        static_cast<QWidget*>(ui->cb_Funcionario), static_cast<QWidget*>(ui->gb_Pago),
@@ -715,16 +730,15 @@ QStringList Tfrm_CadOrdemdeServico::flagsDoEstado() const
 // Texto que a base não guardaria (fora do WIN1252, maior que a coluna): avisa e não grava.
 bool Tfrm_CadOrdemdeServico::conferirTextos()
 {
-    return TextosAceitos({
-        {ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
-        {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
-        {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
-        {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
-        {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
-        {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
-        {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
-        {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
-        {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
+    return TextosAceitos({{ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
+                          {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
+                          {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
+                          {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
+                          {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
+                          {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
+                          {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
+                          {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
+                          {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
 }
 
 void Tfrm_CadOrdemdeServico::btn_SalvarOSClick()
