@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "access/u_Senha.h"
+#include "core/u_AtualizacaoBase.h"
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "mainwin/u_GerenciadorEstilos.h"
@@ -54,6 +55,9 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
     auto modulo = std::make_unique<TModuloDados>();
     if (!modulo->ok())
         return 1; // a mensagem já foi mostrada; o login não aparece
+    // base de outra versão: a mais antiga é copiada e atualizada, a mais nova recusada
+    if (!AtualizarBaseNoInicio(*modulo))
+        return 1;
 
     try {
         Tfrm_Principal principal; // a janela principal do programa, ainda escondida
