@@ -6,9 +6,19 @@
 #include <unistd.h>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Idioma.h"
 
-TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+int& AntesDaAplicacao(int& argc)
 {
+    PrepararLocaleDoSistema();
+    return argc;
+}
+} // namespace
+
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(AntesDaAplicacao(argc), argv)
+{
+    InstalarPortugues();
 }
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento)
