@@ -1,10 +1,13 @@
 // Versões do esquema: leitura das migrações, base antiga levada à versão do programa (igual a uma
 // nova), migração que falha no meio, base mais nova recusada.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThread>
 
 #include "catalogo_esquema.h"
 #include "core/u_AtualizacaoBase.h"
@@ -331,6 +334,53 @@ private slots:
                                                                          "foi alterada: disco cheio")),
                  qPrintable(amb.dialogos().ultimaMensagem()));
         QCOMPARE(m.VersaoDoEsquema(), 1);
+    }
+
+    // Duas estações: enquanto uma migra (a linha da versão presa na transação dela), a outra
+    // espera; quando a primeira grava, a segunda vê a versão nova e não aplica nada de novo.
+    void outraEstacaoMigrandoAoMesmoTempo()
+    {
+        AmbienteTeste amb;
+        TModuloDados& m = *amb.modulo();
+        const int final = VersaoFinal(LerMigracoes());
+        amb.exec("UPDATE VERSAO_ESQUEMA SET VERSAO = 1");
+        QSemaphore presa;
+        QString erroDaOutra;
+        const QString base = amb.caminhoBase();
+        std::unique_ptr<QThread> outra(QThread::create([&] {
+            const QString nome = QStringLiteral("outra_estacao");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+                db.setDatabaseName(base);
+                db.setUserName(QStringLiteral("SYSDBA"));
+                const bool aberta = db.open() && db.transaction();
+                QSqlQuery q(db);
+                if (!aberta || !q.exec(QStringLiteral("UPDATE VERSAO_ESQUEMA SET VERSAO = VERSAO WHERE ID = 1")))
+                    erroDaOutra = db.lastError().text() + q.lastError().text();
+                presa.release();
+                QThread::msleep(1500); // "migrando"
+                if (!q.exec(QStringLiteral("UPDATE VERSAO_ESQUEMA SET VERSAO = %1 WHERE ID = 1").arg(final)) ||
+                    !db.commit())
+                    erroDaOutra += q.lastError().text();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        }));
+        outra->start();
+        presa.acquire();
+        QElapsedTimer espera;
+        espera.start();
+        int copias = 0;
+        const bool seguiu = AtualizarBaseNoInicio(m, opcoesSemCopia(&copias));
+        outra->wait();
+        QVERIFY2(erroDaOutra.isEmpty(), qPrintable(erroDaOutra));
+        QVERIFY2(seguiu, qPrintable(amb.dialogos().ultimaMensagem()));
+        QVERIFY2(espera.elapsed() >= 1000, "não esperou a outra estação");
+        QVERIFY2(
+            amb.dialogos().ultimaMensagem().startsWith(
+                QStringLiteral("A base de dados foi atualizada por outra estação da versão 1 para a %1").arg(final)),
+            qPrintable(amb.dialogos().ultimaMensagem()));
+        QCOMPARE(m.VersaoDoEsquema(), final);
     }
 
     // Base de versão mais nova que o programa: recusada, sem cópia e sem mexer em nada.
