@@ -12,6 +12,7 @@ class Tfrm_CadOrdemdeServico;
 class QAction;
 class QComboBox;
 class QMenu;
+struct TEstadoTelaOS;
 struct TOrdemServico;
 
 class Tfrm_CadOrdemdeServico : public QDialog
@@ -55,6 +56,7 @@ protected:
 
 private:
     void criarMenu();
+    void aplicarEstado(const TEstadoTelaOS& estado);
     void estadoNavegacao();
     void estadoEdicao();
     void limparCampos();
