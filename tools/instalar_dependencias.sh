@@ -9,6 +9,7 @@ PACOTES=(
     cups cups-client cups-pdf poppler-utils
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth locales libbenchmark-dev
+    libqrencode-dev zbar-tools
 )
 FALTAM=()
 for p in "${PACOTES[@]}"; do
