@@ -58,7 +58,11 @@ TBotaoAvisarWhatsApp::TBotaoAvisarWhatsApp(std::function<int()> numeroDaOS, QWid
 
 void TBotaoAvisarWhatsApp::avisar()
 {
-    const int nros = m_numeroDaOS ? m_numeroDaOS() : 0;
+    AvisarClienteDaOS(m_numeroDaOS ? m_numeroDaOS() : 0);
+}
+
+void AvisarClienteDaOS(int nros)
+{
     const TOrdemServico os = nros > 0 ? ModuloDados->FOrdemServico(nros) : TOrdemServico();
     if (os.fNROS == 0) {
         // a mensagem fala da OS gravada: a que ainda está sendo digitada não tem o que avisar

@@ -12,6 +12,10 @@ TCamposAviso CamposDoAviso(const TOrdemServico& os, const TCliente& cliente, con
 // A mensagem pronta para a OS gravada (modelo da loja ou o padrão); vazia se a OS não existe.
 QString MensagemDaOS(int nros);
 
+// Abre a conversa do cliente da OS gravada com a mensagem da situação; OS não gravada (0 ou
+// número sem OS) avisa para salvar antes; celular inválido avisa e nada abre.
+void AvisarClienteDaOS(int nros);
+
 // O botão do formulário da OS. 'numeroDaOS' diz a OS da tela (0: nenhuma gravada).
 class TBotaoAvisarWhatsApp : public QPushButton
 {

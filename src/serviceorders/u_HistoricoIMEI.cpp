@@ -4,11 +4,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Mascaras.h"
 #include "core/u_Relogio.h"
 #include "core/u_Valores.h"
 #include "serviceorders/u_Garantia.h"
@@ -116,6 +118,20 @@ bool TPainelHistoricoIMEI::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+TPainelHistoricoIMEI* InstalarHistoricoIMEI(QWidget* quadro, QLineEdit* imei, std::function<int()> numeroDaOS,
+                                            std::function<bool()> emEdicao)
+{
+    auto* painel = new TPainelHistoricoIMEI(quadro);
+    auto* layout = quadro->layout() ? quadro->layout() : new QVBoxLayout(quadro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(painel);
+    AoSairDoCampo(imei, [painel, imei, numeroDaOS, emEdicao] {
+        if (emEdicao())
+            painel->consultar(imei->text(), numeroDaOS());
+    });
+    return painel;
 }
 
 Tfrm_ConsultaOS::Tfrm_ConsultaOS(int nros, QWidget* pai) : QDialog(pai)

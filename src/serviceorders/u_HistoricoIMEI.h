@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 #include "core/u_ModuloDados.h"
 
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 
 class TPainelHistoricoIMEI : public QWidget
@@ -33,6 +35,11 @@ private:
     QTableWidget* m_grade;
     QVector<TOSAnterior> m_historico;
 };
+
+// Põe o painel no quadro reservado do formulário e liga a saída do campo IMEI: só numa OS nova
+// ou em alteração ('emEdicao'), sem contar a OS da tela ('numeroDaOS').
+TPainelHistoricoIMEI* InstalarHistoricoIMEI(QWidget* quadro, QLineEdit* imei, std::function<int()> numeroDaOS,
+                                            std::function<bool()> emEdicao);
 
 // Uma OS só para leitura: cabeçalho, aparelho, situação, datas e as linhas de serviço.
 class Tfrm_ConsultaOS : public QDialog

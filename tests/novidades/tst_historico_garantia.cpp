@@ -1,8 +1,10 @@
 // Histórico do aparelho pelo IMEI (a busca, o painel, a OS só para leitura) e a garantia: a
 // marca vermelha na entrada e o "Garantia até" das impressões.
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
@@ -161,6 +163,38 @@ private slots:
         QVERIFY(!painel.findChild<QLabel*>("lbl_JaEsteveNaLoja")->isVisible());
         QVERIFY(!grade->isVisible());
         FixarRelogio(QDateTime());
+    }
+
+    // Ligado ao campo IMEI do formulário: consulta ao sair do campo, só em edição, sem a OS da tela.
+    void saidaDoCampoIMEI()
+    {
+        AmbienteTeste amb(OpcoesAmbiente{.demo = true});
+        CriarOS(amb, 11, "35-678901-234567-8", "05/03/2024", "10/03/2024");
+        CriarOS(amb, 12, "356789012345678", "07/08/2024", "", "Aberta");
+        QWidget tela;
+        auto* layout = new QVBoxLayout(&tela);
+        auto* imei = new QLineEdit(&tela);
+        auto* proximo = new QLineEdit(&tela);
+        auto* quadro = new QFrame(&tela);
+        layout->addWidget(imei);
+        layout->addWidget(proximo);
+        layout->addWidget(quadro);
+        bool emEdicao = false;
+        TPainelHistoricoIMEI* painel = InstalarHistoricoIMEI(
+            quadro, imei, [] { return 12; }, [&emEdicao] { return emEdicao; });
+        QCOMPARE(painel->parentWidget(), quadro);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        imei->setFocus();
+        QTest::keyClicks(imei, "35 678901 234567 8");
+        proximo->setFocus(Qt::TabFocusReason);
+        QVERIFY(painel->historico().isEmpty()); // só mostrando a OS: nada
+        emEdicao = true;
+        imei->setFocus();
+        proximo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(painel->historico().size(), 1);
+        QCOMPARE(painel->historico().first().nros, 11); // a 12 é a da tela
+        QVERIFY(amb.dialogos().mostrados().isEmpty());
     }
 
     // A OS aberta para leitura não mexe nas linhas da OS que está sendo digitada.
