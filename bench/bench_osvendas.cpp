@@ -494,7 +494,7 @@ void RegistrarOrdens(const TAmostra& a)
                                         "       OS.DATA_RETIRADA, I.DEFEITO, I.SERVICO_EXECUTADO\n"
                                         "FROM ORDEM_SERVICO OS\n"
                                         "LEFT JOIN ITENS_ORDEM_SERVICO I ON I.NROS = OS.NROS\n"
-                                        "WHERE OS.IMEI_DIGITOS = :DIGITOS AND OS.NROS <> :NROS\n"
+                                        "WHERE SO_ALGARISMOS(OS.IMEI) = :DIGITOS AND OS.NROS <> :NROS\n"
                                         "ORDER BY OS.DATAOS DESC, OS.NROS DESC, I.CDCONTROLE"),
                          {{QStringLiteral("DIGITOS"), digitos}, {QStringLiteral("NROS"), 0}});
         };

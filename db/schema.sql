@@ -84,9 +84,6 @@ CREATE TABLE ORDEM_SERVICO (
     DATA_PRAZO_PARA_RETIRAR DATE,
     HORA                    VARCHAR(5),
     HORA_DEVOLUCAO          VARCHAR(5),
-    -- só os algarismos do IMEI, mantidos pelo gatilho: a busca do histórico do aparelho ignora
-    -- a pontuação e os espaços digitados
-    IMEI_DIGITOS            VARCHAR(30),
     CONSTRAINT PK_ORDEM_SERVICO PRIMARY KEY (CDCONTROLE),
     -- índice descendente: serve à busca por número e ao MAX(NROS) da numeração
     CONSTRAINT UQ_ORDEM_SERVICO_NROS UNIQUE (NROS) USING DESCENDING INDEX UQ_ORDEM_SERVICO_NROS
@@ -302,8 +299,8 @@ CREATE INDEX IDX_ORDEM_SERVICO_CDCLIENTE ON ORDEM_SERVICO (CDCLIENTE);
 -- fechamento: pagas e devolvidas no período
 CREATE INDEX IDX_ORDEM_SERVICO_DT_PAGTO ON ORDEM_SERVICO (DATA_PAGTO);
 CREATE INDEX IDX_ORDEM_SERVICO_DT_DEVOLUCAO ON ORDEM_SERVICO (DATA_DEVOLUCAO);
--- histórico do aparelho: OS anteriores com os mesmos algarismos do IMEI
-CREATE INDEX IDX_ORDEM_SERVICO_IMEI_DIGITOS ON ORDEM_SERVICO (IMEI_DIGITOS);
+-- histórico do aparelho (OS anteriores com os mesmos algarismos do IMEI): índice pela expressão
+-- SO_ALGARISMOS(IMEI), criado depois da função, no fim dos gatilhos
 
 CREATE INDEX IDX_ITENS_ORDEM_SERVICO_NROS ON ITENS_ORDEM_SERVICO (NROS);
 CREATE INDEX IDX_CHECKLIST_ENTRADA_OS_NROS ON CHECKLIST_ENTRADA_OS (NROS);
@@ -446,8 +443,10 @@ BEGIN
     NEW.VALOR_TOTAL = COALESCE((SELECT SUM(I.VALOR) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = NEW.NROS), 0);
 END^
 
-/* Só os algarismos de um texto (o IMEI digitado com pontos, traços ou espaços). */
-CREATE FUNCTION SO_ALGARISMOS (TEXTO VARCHAR(30)) RETURNS VARCHAR(30) AS
+/* Só os algarismos de um texto (o IMEI digitado com pontos, traços ou espaços); vazio dá nulo.
+   O índice IDX_ORDEM_SERVICO_IMEI_DIGITOS é desta expressão: vale para as OS que já existiam
+   quando ele foi criado, sem coluna a preencher. */
+CREATE FUNCTION SO_ALGARISMOS (TEXTO VARCHAR(30)) RETURNS VARCHAR(30) DETERMINISTIC AS
 DECLARE I INTEGER = 1;
 DECLARE C CHAR(1);
 DECLARE R VARCHAR(30) = '';
@@ -462,11 +461,6 @@ BEGIN
         I = I + 1;
     END
     RETURN NULLIF(R, '');
-END^
-
-CREATE TRIGGER TG_ORDEM_SERVICO_IMEI FOR ORDEM_SERVICO ACTIVE BEFORE INSERT OR UPDATE POSITION 20 AS
-BEGIN
-    NEW.IMEI_DIGITOS = SO_ALGARISMOS(NEW.IMEI);
 END^
 
 CREATE TRIGGER TG_ORDEM_SERVICO_ALTERACAO FOR ORDEM_SERVICO ACTIVE BEFORE UPDATE POSITION 10 AS
@@ -659,6 +653,9 @@ END^
 
 SET TERM ; ^
 
+-- histórico do aparelho: OS anteriores com os mesmos algarismos do IMEI
+CREATE INDEX IDX_ORDEM_SERVICO_IMEI_DIGITOS ON ORDEM_SERVICO COMPUTED BY (SO_ALGARISMOS(IMEI));
+
 /*==================================================================================================
   Visões
 ==================================================================================================*/
@@ -714,5 +711,20 @@ SELECT
     PC.PEDIDOCOMPRADO, PC.STATUS, C.NOME
 FROM PEDIDO_DE_COMPRA PC
 LEFT JOIN CLIENTES C ON C.CDCONTROLE = PC.CDCLIENTE;
+
+/*==================================================================================================
+  Versão do esquema
+==================================================================================================*/
+
+/* Uma linha só (ID 1). A versão é a da última migração de db/migracoes: uma base criada por este
+   arquivo e uma base antiga levada pelas migrações até aqui são iguais. Quem muda o esquema muda
+   este arquivo E escreve a migração seguinte, e acerta o número abaixo. */
+CREATE TABLE VERSAO_ESQUEMA (
+    ID              SMALLINT NOT NULL,
+    VERSAO          INTEGER NOT NULL,
+    ATUALIZADA_EM   TIMESTAMP,
+    CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
+);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 3, CURRENT_TIMESTAMP);
 
 COMMIT;

@@ -1,7 +1,10 @@
 /* Versão 2 -> 3: histórico do aparelho pelo IMEI, garantia, PIX da loja e modelos das mensagens
-   do WhatsApp. */
-
-ALTER TABLE ORDEM_SERVICO ADD IMEI_DIGITOS VARCHAR(30);
+   do WhatsApp.
+   - EMPRESA ganha a garantia em dias (nula conta como 30) e a chave, o nome e a cidade do PIX;
+   - MENSAGENS_WHATSAPP guarda os textos que a loja mudou (sem linha: o texto padrão);
+   - SO_ALGARISMOS e o índice da expressão SO_ALGARISMOS(IMEI): as OS que já existem entram no
+     índice quando ele é criado, sem coluna nova a preencher (a migração roda numa transação só,
+     e o Firebird não grava numa coluna criada na mesma transação). */
 
 ALTER TABLE EMPRESA ADD DIAS_GARANTIA INTEGER DEFAULT 30;
 ALTER TABLE EMPRESA ADD PIX_CHAVE VARCHAR(77);
@@ -14,11 +17,9 @@ CREATE TABLE MENSAGENS_WHATSAPP (
     CONSTRAINT PK_MENSAGENS_WHATSAPP PRIMARY KEY (SITUACAO)
 );
 
-COMMIT;
-
 SET TERM ^ ;
 
-CREATE FUNCTION SO_ALGARISMOS (TEXTO VARCHAR(30)) RETURNS VARCHAR(30) AS
+CREATE FUNCTION SO_ALGARISMOS (TEXTO VARCHAR(30)) RETURNS VARCHAR(30) DETERMINISTIC AS
 DECLARE I INTEGER = 1;
 DECLARE C CHAR(1);
 DECLARE R VARCHAR(30) = '';
@@ -35,22 +36,6 @@ BEGIN
     RETURN NULLIF(R, '');
 END^
 
-CREATE TRIGGER TG_ORDEM_SERVICO_IMEI FOR ORDEM_SERVICO ACTIVE BEFORE INSERT OR UPDATE POSITION 20 AS
-BEGIN
-    NEW.IMEI_DIGITOS = SO_ALGARISMOS(NEW.IMEI);
-END^
-
 SET TERM ; ^
 
-COMMIT;
-
--- as linhas que já existiam: a garantia padrão e os algarismos dos IMEIs gravados
-UPDATE EMPRESA SET DIAS_GARANTIA = 30 WHERE DIAS_GARANTIA IS NULL;
-UPDATE ORDEM_SERVICO SET IMEI_DIGITOS = SO_ALGARISMOS(IMEI) WHERE IMEI IS NOT NULL;
-
--- o índice numa transação própria: a tabela alterada acima ainda estaria em uso
-COMMIT;
-
-CREATE INDEX IDX_ORDEM_SERVICO_IMEI_DIGITOS ON ORDEM_SERVICO (IMEI_DIGITOS);
-
-COMMIT;
+CREATE INDEX IDX_ORDEM_SERVICO_IMEI_DIGITOS ON ORDEM_SERVICO COMPUTED BY (SO_ALGARISMOS(IMEI));

@@ -7,12 +7,12 @@ QVector<TOSAnterior> TModuloDados::HistoricoIMEI(const QString& imei, int nrosAt
     const QString digitos = AlgarismosDoIMEI(imei);
     if (digitos.isEmpty())
         return {};
-    // uma leitura só: as OS pelo índice dos algarismos e as suas linhas pelo índice do número
+    // uma leitura só: as OS pelo índice da expressão SO_ALGARISMOS(IMEI) e as linhas pelo do número
     const QVector<QSqlRecord> linhas = LerRegistros(
         {QStringLiteral("SELECT OS.NROS, OS.DATAOS, OS.STATUS, OS.MARCA, OS.MODELO, OS.VALOR_TOTAL,"),
          QStringLiteral("       OS.DATA_RETIRADA, I.DEFEITO, I.SERVICO_EXECUTADO"),
          QStringLiteral("FROM ORDEM_SERVICO OS"), QStringLiteral("LEFT JOIN ITENS_ORDEM_SERVICO I ON I.NROS = OS.NROS"),
-         QStringLiteral("WHERE OS.IMEI_DIGITOS = :DIGITOS AND OS.NROS <> :NROS"),
+         QStringLiteral("WHERE SO_ALGARISMOS(OS.IMEI) = :DIGITOS AND OS.NROS <> :NROS"),
          QStringLiteral("ORDER BY OS.DATAOS DESC, OS.NROS DESC, I.CDCONTROLE")},
         {{QStringLiteral("DIGITOS"), digitos}, {QStringLiteral("NROS"), nrosAtual}});
     QVector<TOSAnterior> historico;

@@ -21,6 +21,8 @@
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "serviceorders/u_AvisoOS.h"
+#include "serviceorders/u_HistoricoIMEI.h"
 #include "serviceorders/u_RegrasOS.h"
 #include "ui_u_CadOrdemdeServico.h"
 
@@ -141,6 +143,28 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     // botões da barra não encolhem o texto quando os quadros da direita aparecem
     for (QToolButton* botao : ui->pn_BarraFerramentas->findChildren<QToolButton*>())
         botao->setMinimumWidth(botao->sizeHint().width());
+
+    // quadros que aparecem e somem guardam o lugar: nada muda de posição entre os estados
+    for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
+                       static_cast<QWidget*>(ui->gb_Pago), static_cast<QWidget*>(ui->pn_Pagamento),
+                       static_cast<QWidget*>(ui->pn_MotivoRetorno), static_cast<QWidget*>(ui->lbl_ValorFaltante),
+                       static_cast<QWidget*>(ui->btn_AvisarWhatsApp), static_cast<QWidget*>(ui->pnl_HistoricoIMEI)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+    // o rótulo do funcionário e a lista que o substitui ocupam o mesmo espaço
+    ui->lbl_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    ui->cb_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    // aviso ao cliente pelo WhatsApp (u_AvisoOS) e histórico do aparelho ao sair do IMEI
+    // (u_HistoricoIMEI), só numa OS nova ou em alteração
+    ui->btn_AvisarWhatsApp->setText(QStringLiteral("Avisar pelo\nWhatsApp"));
+    ui->btn_AvisarWhatsApp->setToolTip(QStringLiteral("Avisar pelo WhatsApp"));
+    ui->btn_AvisarWhatsApp->setMinimumWidth(ui->btn_AvisarWhatsApp->sizeHint().width());
+    connect(ui->btn_AvisarWhatsApp, &QToolButton::clicked, this, [this] { AvisarClienteDaOS(numeroOS()); });
+    m_historicoIMEI = InstalarHistoricoIMEI(
+        ui->pnl_HistoricoIMEI, ui->edt_IMEI, [this] { return numeroOS(); },
+        [this] { return ui->btn_CancelarOS->isEnabled(); });
 
     // escondidos até as regras os mostrarem
     for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
@@ -356,6 +380,7 @@ void Tfrm_CadOrdemdeServico::estadoEdicao()
 void Tfrm_CadOrdemdeServico::limparCampos()
 {
     m_carregando = true;
+    m_historicoIMEI->limpar();
     ui->lbl_Telefone->clear();
     ModuloDados->Qry_Servicos_OS->fechar();
     ui->rb_Celular->group()->setExclusive(false);
@@ -525,6 +550,7 @@ int Tfrm_CadOrdemdeServico::numeroOS() const
 
 bool Tfrm_CadOrdemdeServico::CarregarOS(int nros)
 {
+    m_historicoIMEI->limpar();
     mostrarFigura(QImage::fromData(ModuloDados->SimboloAcessoDaOS(nros)));
     const TOrdemServico os = ModuloDados->FOrdemServico(nros);
     if (os.fNROS == 0) {
@@ -715,16 +741,15 @@ QStringList Tfrm_CadOrdemdeServico::flagsDoEstado() const
 // Texto que a base não guardaria (fora do WIN1252, maior que a coluna): avisa e não grava.
 bool Tfrm_CadOrdemdeServico::conferirTextos()
 {
-    return TextosAceitos({
-        {ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
-        {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
-        {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
-        {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
-        {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
-        {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
-        {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
-        {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
-        {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
+    return TextosAceitos({{ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
+                          {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
+                          {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
+                          {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
+                          {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
+                          {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
+                          {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
+                          {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
+                          {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
 }
 
 void Tfrm_CadOrdemdeServico::btn_SalvarOSClick()

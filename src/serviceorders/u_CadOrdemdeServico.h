@@ -13,6 +13,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 struct TOrdemServico;
+class TPainelHistoricoIMEI;
 
 class Tfrm_CadOrdemdeServico : public QDialog
 {
@@ -111,4 +112,5 @@ private:
     bool m_imprimirLiberado = false; // o menu "Imprimir" (começa desabilitado)
     QString VPRETORNO;
     QImage m_figuraPIN;
+    TPainelHistoricoIMEI* m_historicoIMEI = nullptr; // dentro de pnl_HistoricoIMEI
 };

@@ -7,7 +7,7 @@
 
 struct TOSAnterior;
 
-// Só os algarismos do IMEI, como o gatilho da base guarda em IMEI_DIGITOS.
+// Só os algarismos do IMEI, como a função SO_ALGARISMOS da base (a do índice do histórico).
 QString AlgarismosDoIMEI(const QString& imei);
 
 // Último dia da garantia; nula quando o aparelho não foi retirado.

@@ -50,7 +50,7 @@ class TesteHistoricoGarantia : public QObject
     Q_OBJECT
 
 private slots:
-    // Os algarismos decidem, qualquer que seja a pontuação (a base guarda os algarismos no gatilho).
+    // Os algarismos decidem, qualquer que seja a pontuação (a base compara SO_ALGARISMOS(IMEI)).
     void historicoPeloIMEI_data()
     {
         QTest::addColumn<QString>("digitado");
@@ -74,9 +74,9 @@ private slots:
         CriarOS(amb, 11, "35-678901-234567-8", "05/03/2024", "10/03/2024");
         CriarOS(amb, 12, "356789012345678", "07/08/2024", "", "Aberta");
         CriarOS(amb, 13, "", "07/08/2024", "");
-        // alterar o IMEI acerta os algarismos guardados
+        // o IMEI alterado vale pelo que tem agora
         amb.exec("UPDATE ORDEM_SERVICO SET IMEI = '35.678901.234567.9' WHERE NROS = 10");
-        QCOMPARE(amb.valor("SELECT IMEI_DIGITOS FROM ORDEM_SERVICO WHERE NROS = 10").toString(),
+        QCOMPARE(amb.valor("SELECT SO_ALGARISMOS(IMEI) FROM ORDEM_SERVICO WHERE NROS = 10").toString(),
                  QStringLiteral("356789012345679"));
         const QVector<TOSAnterior> h = amb.modulo()->HistoricoIMEI(digitado, atual);
         QList<int> numeros;
