@@ -10,6 +10,7 @@ PACOTES=(
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth locales libbenchmark-dev
     qt6-translations-l10n desktop-file-utils libxcb1-dev
+    libqrencode-dev zbar-tools
 )
 FALTAM=()
 for p in "${PACOTES[@]}"; do

@@ -28,6 +28,12 @@ TEmpresa TModuloDados::FEmpresa()
     e.var_IE = texto("IE");
     e.var_UF = texto("UF");
     e.var_CEP = texto("CEP");
+    // sem linha, ou garantia nunca gravada: os 30 dias que a OS impressa sempre declarou
+    const QVariant dias = r.value(QStringLiteral("DIAS_GARANTIA"));
+    e.var_DIAS_GARANTIA = dias.isNull() ? 30 : dias.toInt();
+    e.var_PIX_CHAVE = texto("PIX_CHAVE");
+    e.var_PIX_NOME = texto("PIX_NOME");
+    e.var_PIX_CIDADE = texto("PIX_CIDADE");
     return e;
 }
 
@@ -112,6 +118,17 @@ void TModuloDados::SalvarDadosdaEmpresa(int vCdControle, const QString& vNomeEmp
               {QStringLiteral("UF"), vUF},
               {QStringLiteral("CEP"), vCEP},
               {QStringLiteral("CDCONTROLE"), vCdControle}});
+}
+
+void TModuloDados::SalvarGarantiaEPix(int vDias, const QString& vChave, const QString& vNome, const QString& vCidade)
+{
+    Executar({QStringLiteral("UPDATE EMPRESA SET"), QStringLiteral("DIAS_GARANTIA = :DIAS_GARANTIA,"),
+              QStringLiteral("PIX_CHAVE = :PIX_CHAVE,"), QStringLiteral("PIX_NOME = :PIX_NOME,"),
+              QStringLiteral("PIX_CIDADE = :PIX_CIDADE")},
+             {{QStringLiteral("DIAS_GARANTIA"), vDias},
+              {QStringLiteral("PIX_CHAVE"), vChave},
+              {QStringLiteral("PIX_NOME"), vNome},
+              {QStringLiteral("PIX_CIDADE"), vCidade}});
 }
 
 QString TModuloDados::Logo()

@@ -14,6 +14,7 @@
 #include "core/u_Valores.h"
 #include "customers/u_ConsultasWeb.h"
 #include "ui_u_CadParametrosdaEmpresa.h"
+#include "util/u_Pix.h"
 
 namespace {
 std::function<void()> g_encerrar;
@@ -75,6 +76,13 @@ Tfrm_CadParametrosdaEmpresa::Tfrm_CadParametrosdaEmpresa(QWidget* pai)
         AoPressionarEnter(elo.first, [proximo] { proximo->setFocus(Qt::TabFocusReason); });
     }
     AoPressionarEnter(ui->edt_CEP, [this] { btn_SalvarClick(); });
+    for (TTipoChavePix tipo : {TTipoChavePix::CPF, TTipoChavePix::CNPJ, TTipoChavePix::Email, TTipoChavePix::Telefone,
+                               TTipoChavePix::Aleatoria})
+        ui->cb_TipoChavePix->addItem(NomeDoTipoPix(tipo), int(tipo));
+    ui->cb_TipoChavePix->setCurrentIndex(1);
+    AoPressionarEnter(ui->edt_ChavePix, [this] { ui->edt_NomePix->setFocus(Qt::TabFocusReason); });
+    AoPressionarEnter(ui->edt_NomePix, [this] { ui->edt_CidadePix->setFocus(Qt::TabFocusReason); });
+    AoPressionarEnter(ui->edt_CidadePix, [this] { btn_SalvarClick(); });
     connect(ui->btn_Salvar, &QPushButton::clicked, this, &Tfrm_CadParametrosdaEmpresa::btn_SalvarClick);
     connect(ui->btn_Logo, &QToolButton::clicked, this, &Tfrm_CadParametrosdaEmpresa::btn_LogoClick);
     AoSairDoCampo(ui->edt_CNPJ, [this] { edt_CNPJExit(); });
@@ -121,6 +129,12 @@ void Tfrm_CadParametrosdaEmpresa::CarregarEmpresa()
     ui->edt_IE->setText(empresa.var_IE);
     ui->edt_UF->setText(empresa.var_UF);
     ui->edt_CEP->setText(empresa.var_CEP);
+    ui->sp_DiasGarantia->setValue(empresa.var_DIAS_GARANTIA);
+    ui->edt_ChavePix->setText(empresa.var_PIX_CHAVE);
+    if (const auto tipo = TipoDaChavePix(empresa.var_PIX_CHAVE))
+        ui->cb_TipoChavePix->setCurrentIndex(ui->cb_TipoChavePix->findData(int(*tipo)));
+    ui->edt_NomePix->setText(empresa.var_PIX_NOME);
+    ui->edt_CidadePix->setText(empresa.var_PIX_CIDADE);
     if (!empresa.var_LOGO.isEmpty() && QFileInfo::exists(empresa.var_LOGO)) {
         mostrarLogo(empresa.var_LOGO);
         v_Caminho_e_nome_da_imagem_do_logo = empresa.var_LOGO;
@@ -171,19 +185,50 @@ bool Tfrm_CadParametrosdaEmpresa::Validacoes()
         ui->edt_CNPJ->setFocus();
         return false;
     }
-    return TextosAceitos({{ui->edt_Nome->text(), 60, QStringLiteral("Nome da Empresa"), ui->edt_Nome},
-                          {ui->edt_Endereco->text(), 80, QStringLiteral("Endereço da Empresa"), ui->edt_Endereco},
-                          {ui->edt_Bairro->text(), 50, QStringLiteral("Bairro"), ui->edt_Bairro},
-                          {ui->edt_Cidade->text(), 80, QStringLiteral("Cidade"), ui->edt_Cidade},
-                          {ui->edt_Email->text(), 100, QStringLiteral("e-mail"), ui->edt_Email},
-                          {ui->edt_Site->text(), 100, QStringLiteral("site (www)"), ui->edt_Site},
-                          {ui->edt_Subtitulo->text(), 30, QStringLiteral("Sub título"), ui->edt_Subtitulo},
-                          {ui->edt_Frase->text(), 30, QStringLiteral("Frase para OS"), ui->edt_Frase},
-                          {ui->edt_CNPJ->text(), 18, QStringLiteral("CNPJ"), ui->edt_CNPJ},
-                          {ui->edt_IE->text(), 20, QStringLiteral("IE"), ui->edt_IE},
-                          {ui->edt_UF->text(), 2, QStringLiteral("UF"), ui->edt_UF},
-                          {ui->edt_CEP->text(), 9, QStringLiteral("CEP"), ui->edt_CEP},
-                          {v_Caminho_e_nome_da_imagem_do_logo, 260, QStringLiteral("Logo")}});
+    if (!TextosAceitos({{ui->edt_Nome->text(), 60, QStringLiteral("Nome da Empresa"), ui->edt_Nome},
+                        {ui->edt_Endereco->text(), 80, QStringLiteral("Endereço da Empresa"), ui->edt_Endereco},
+                        {ui->edt_Bairro->text(), 50, QStringLiteral("Bairro"), ui->edt_Bairro},
+                        {ui->edt_Cidade->text(), 80, QStringLiteral("Cidade"), ui->edt_Cidade},
+                        {ui->edt_Email->text(), 100, QStringLiteral("e-mail"), ui->edt_Email},
+                        {ui->edt_Site->text(), 100, QStringLiteral("site (www)"), ui->edt_Site},
+                        {ui->edt_Subtitulo->text(), 30, QStringLiteral("Sub título"), ui->edt_Subtitulo},
+                        {ui->edt_Frase->text(), 30, QStringLiteral("Frase para OS"), ui->edt_Frase},
+                        {ui->edt_CNPJ->text(), 18, QStringLiteral("CNPJ"), ui->edt_CNPJ},
+                        {ui->edt_IE->text(), 20, QStringLiteral("IE"), ui->edt_IE},
+                        {ui->edt_UF->text(), 2, QStringLiteral("UF"), ui->edt_UF},
+                        {ui->edt_CEP->text(), 9, QStringLiteral("CEP"), ui->edt_CEP},
+                        {v_Caminho_e_nome_da_imagem_do_logo, 260, QStringLiteral("Logo")}}))
+        return false;
+    return ConferirPix();
+}
+
+// Chave vazia: a loja não usa PIX no programa. Com chave, ela é conferida pelo tipo escolhido e
+// o nome e a cidade (que o banco mostra a quem paga) são obrigatórios.
+bool Tfrm_CadParametrosdaEmpresa::ConferirPix()
+{
+    m_chavePix.clear();
+    if (ui->edt_ChavePix->text().trimmed().isEmpty())
+        return true;
+    QString erro;
+    const auto chave =
+        NormalizarChavePix(TTipoChavePix(ui->cb_TipoChavePix->currentData().toInt()), ui->edt_ChavePix->text(), &erro);
+    if (!chave) {
+        Dialogos().mensagem(QStringLiteral("Atenção\n") + erro);
+        ui->edt_ChavePix->setFocus();
+        return false;
+    }
+    if (TextoAsciiPix(ui->edt_NomePix->text(), 25).isEmpty()) {
+        Dialogos().mensagem(QStringLiteral("Atenção\nInforme o nome do recebedor do PIX."));
+        ui->edt_NomePix->setFocus();
+        return false;
+    }
+    if (TextoAsciiPix(ui->edt_CidadePix->text(), 15).isEmpty()) {
+        Dialogos().mensagem(QStringLiteral("Atenção\nInforme a cidade do recebedor do PIX."));
+        ui->edt_CidadePix->setFocus();
+        return false;
+    }
+    m_chavePix = *chave;
+    return true;
 }
 
 void Tfrm_CadParametrosdaEmpresa::btn_SalvarClick()
@@ -191,16 +236,24 @@ void Tfrm_CadParametrosdaEmpresa::btn_SalvarClick()
     if (!Validacoes())
         return;
     const QString telefone = TextoComMascara(ui->edt_Telefone);
-    if (m_tag == 1)
-        ModuloDados->SalvarDadosdaEmpresa(
-            1, ui->edt_Nome->text(), ui->edt_Endereco->text(), ui->edt_Bairro->text(), ui->edt_Cidade->text(), telefone,
-            ui->edt_Email->text(), ui->edt_Site->text(), v_Caminho_e_nome_da_imagem_do_logo, ui->edt_Subtitulo->text(),
-            ui->edt_Frase->text(), ui->edt_CNPJ->text(), ui->edt_IE->text(), ui->edt_UF->text(), ui->edt_CEP->text());
-    else
-        ModuloDados->InserirEmpresa(
-            ui->edt_Nome->text(), ui->edt_Endereco->text(), ui->edt_Bairro->text(), ui->edt_Cidade->text(), telefone,
-            ui->edt_Email->text(), ui->edt_Site->text(), v_Caminho_e_nome_da_imagem_do_logo, ui->edt_Subtitulo->text(),
-            ui->edt_Frase->text(), ui->edt_CNPJ->text(), ui->edt_IE->text(), ui->edt_UF->text(), ui->edt_CEP->text());
+    ModuloDados->EmTransacao([&] {
+        if (m_tag == 1)
+            ModuloDados->SalvarDadosdaEmpresa(1, ui->edt_Nome->text(), ui->edt_Endereco->text(), ui->edt_Bairro->text(),
+                                              ui->edt_Cidade->text(), telefone, ui->edt_Email->text(),
+                                              ui->edt_Site->text(), v_Caminho_e_nome_da_imagem_do_logo,
+                                              ui->edt_Subtitulo->text(), ui->edt_Frase->text(), ui->edt_CNPJ->text(),
+                                              ui->edt_IE->text(), ui->edt_UF->text(), ui->edt_CEP->text());
+        else
+            ModuloDados->InserirEmpresa(ui->edt_Nome->text(), ui->edt_Endereco->text(), ui->edt_Bairro->text(),
+                                        ui->edt_Cidade->text(), telefone, ui->edt_Email->text(), ui->edt_Site->text(),
+                                        v_Caminho_e_nome_da_imagem_do_logo, ui->edt_Subtitulo->text(),
+                                        ui->edt_Frase->text(), ui->edt_CNPJ->text(), ui->edt_IE->text(),
+                                        ui->edt_UF->text(), ui->edt_CEP->text());
+        ModuloDados->SalvarGarantiaEPix(ui->sp_DiasGarantia->value(), m_chavePix,
+                                        m_chavePix.isEmpty() ? QString() : TextoAsciiPix(ui->edt_NomePix->text(), 25),
+                                        m_chavePix.isEmpty() ? QString()
+                                                             : TextoAsciiPix(ui->edt_CidadePix->text(), 15));
+    });
     CarregarEmpresa();
     accept();
 }

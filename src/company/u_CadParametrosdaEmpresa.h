@@ -37,6 +37,8 @@ protected:
 
 private:
     void mostrarLogo(const QString& caminho);
+    bool ConferirPix();
+    QString m_chavePix; // a chave conferida, normalizada
 
     std::unique_ptr<Ui::Tfrm_CadParametrosdaEmpresa> ui;
     QMenuBar* m_menu = nullptr;

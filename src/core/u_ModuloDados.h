@@ -40,7 +40,10 @@ struct EConexaoPerdida : EErroBanco
 // QString texto, int inteiro, double dinheiro/quantidade, QDate data, QDateTime data-hora,
 // QByteArray blob. Nulo tipado: Nulo<QString>(), Nulo<QDate>(), ...
 using TParametros = QVector<QPair<QString, QVariant>>;
-template <typename T> QVariant Nulo() { return QVariant(QMetaType::fromType<T>()); }
+template <typename T> QVariant Nulo()
+{
+    return QVariant(QMetaType::fromType<T>());
+}
 
 //==================================================================================================
 // Tipos de registro (leitura de uma linha; código que não existe dá textos vazios e zeros)
@@ -177,6 +180,22 @@ struct TEmpresa
     QString var_IE;
     QString var_UF;
     QString var_CEP;
+    int var_DIAS_GARANTIA = 30; // garantia do conserto, contada da retirada
+    QString var_PIX_CHAVE;      // normalizada (u_Pix.h); vazia: a loja não mostra QR
+    QString var_PIX_NOME;
+    QString var_PIX_CIDADE;
+};
+// --- histórico do aparelho ---
+// Uma OS anterior do mesmo IMEI (HistoricoIMEI).
+struct TOSAnterior
+{
+    int nros = 0;
+    QDate data;
+    QString status;
+    QString aparelho; // marca e modelo
+    QString servicos; // "defeito: serviço", um por linha de serviço
+    double valor = 0;
+    QDate retirada; // nula se não foi retirada
 };
 
 class TModuloDados : public QObject
@@ -339,28 +358,28 @@ public:
 
     // Inclui a OS. Retorno e as quatro datas não são gravados (ficam nulos até AlterarOS);
     // HORA, o prazo de retirada e VALOR_TOTAL vêm da base. Figura: imagem BMP (vazia: nula).
-    void GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, const QString& vSTATUS,
-                  const QString& vTPAPARELHO, const QString& vMARCA, const QString& vMODELO, const QString& vIMEI,
-                  const QString& vOBSERVACAO, const QString& vSEM_CHIP, const QString& vNAO_LIGA,
-                  const QString& vCARREGADOR, const QString& vSEM_TAMPA_BATERIA, const QString& vCARTAO_MEMORIA,
-                  const QString& vLENTE_RISCADA, const QString& vLENTE_TRINCADA, const QString& vDISPLAY_TRINCADO,
-                  const QString& vCARCACA_TRINCADA, const QString& vCARCACA_RISCADA, double vVALOR_TOTAL,
-                  const QString& vRETORNO, const QString& vDATA_RETORNO, const QString& vDATA_FINALIZADO,
-                  const QString& vDATA_RETIRADA, const QString& vDATA_DEVOLUCAO, const QString& vFUNCIONARIO,
-                  const QString& vSENHA, const QByteArray& vSIMBOLO_ACESSO);
+    void GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, const QString& vSTATUS, const QString& vTPAPARELHO,
+                  const QString& vMARCA, const QString& vMODELO, const QString& vIMEI, const QString& vOBSERVACAO,
+                  const QString& vSEM_CHIP, const QString& vNAO_LIGA, const QString& vCARREGADOR,
+                  const QString& vSEM_TAMPA_BATERIA, const QString& vCARTAO_MEMORIA, const QString& vLENTE_RISCADA,
+                  const QString& vLENTE_TRINCADA, const QString& vDISPLAY_TRINCADO, const QString& vCARCACA_TRINCADA,
+                  const QString& vCARCACA_RISCADA, double vVALOR_TOTAL, const QString& vRETORNO,
+                  const QString& vDATA_RETORNO, const QString& vDATA_FINALIZADO, const QString& vDATA_RETIRADA,
+                  const QString& vDATA_DEVOLUCAO, const QString& vFUNCIONARIO, const QString& vSENHA,
+                  const QByteArray& vSIMBOLO_ACESSO);
     // Altera a OS. Data vazia ("  /  /    ") não é gravada nem apagada; data inválida lança
     // EConversao antes de gravar. vVALOR_PAGO é o valor pago agora (regra em NovoValorPago:
     // acumula, quita, ou é recusado com ERegraOS). vVALOR_TOTAL não é usado.
     void AlterarOS(const QString& vNROS, const QString& vSTATUS, const QString& vTPAPARELHO, const QString& vMARCA,
-                   const QString& vMODELO, const QString& vIMEI, const QString& vOBSERVACAO,
-                   const QString& vSEM_CHIP, const QString& vNAO_LIGA, const QString& vCARREGADOR,
-                   const QString& vSEM_TAMPA_BATERIA, const QString& vCARTAO_MEMORIA, const QString& vLENTE_RISCADA,
-                   const QString& vLENTE_TRINCADA, const QString& vDISPLAY_TRINCADO,
-                   const QString& vCARCACA_TRINCADA, const QString& vCARCACA_RISCADA, double vVALOR_TOTAL,
-                   const QString& vRETORNO, const QString& vDATA_RETORNO, const QString& vDATA_FINALIZADO,
-                   const QString& vDATA_RETIRADA, const QString& vDATA_DEVOLUCAO, const QString& vDATA_PAGTO,
-                   double vVALOR_DEVOLVIDO, const QString& vMOTIVO_RETORNO, const QString& vFORMA_PAGAMENTO,
-                   double vVALOR_PAGO, const QString& vSENHA, const QByteArray& vSIMBOLO_ACESSO);
+                   const QString& vMODELO, const QString& vIMEI, const QString& vOBSERVACAO, const QString& vSEM_CHIP,
+                   const QString& vNAO_LIGA, const QString& vCARREGADOR, const QString& vSEM_TAMPA_BATERIA,
+                   const QString& vCARTAO_MEMORIA, const QString& vLENTE_RISCADA, const QString& vLENTE_TRINCADA,
+                   const QString& vDISPLAY_TRINCADO, const QString& vCARCACA_TRINCADA, const QString& vCARCACA_RISCADA,
+                   double vVALOR_TOTAL, const QString& vRETORNO, const QString& vDATA_RETORNO,
+                   const QString& vDATA_FINALIZADO, const QString& vDATA_RETIRADA, const QString& vDATA_DEVOLUCAO,
+                   const QString& vDATA_PAGTO, double vVALOR_DEVOLVIDO, const QString& vMOTIVO_RETORNO,
+                   const QString& vFORMA_PAGAMENTO, double vVALOR_PAGO, const QString& vSENHA,
+                   const QByteArray& vSIMBOLO_ACESSO);
     TOrdemServico FOrdemServico(int vNROS);
     QByteArray SimboloAcessoDaOS(int vNROS); // a figura do padrão de desbloqueio (BMP), vazia se não há
     void ExcluirOS(int vNROS);               // linhas e OS numa só transação; o checklist fica
@@ -368,8 +387,8 @@ public:
 
     // Linhas de serviço (Qry_Servicos_OS). As de uma OS nova são gravadas antes da OS.
     void AbreServicosOS(int vNROS);
-    void GravarServicodaOS(const QString& vDefeito, const QString& vServico, double vValor,
-                           const QString& vFuncionario, int vNROS);
+    void GravarServicodaOS(const QString& vDefeito, const QString& vServico, double vValor, const QString& vFuncionario,
+                           int vNROS);
     void AlterarServico(int vCdControle, double vValor);
     void ExcluiServicos_Da_OS(int vCdControle);
     bool ExisteServiconaOS(int vNROS);
@@ -380,7 +399,7 @@ public:
     // Catálogo de marcas: Qry_Marcas aberta (quem abre percorre e fecha); os modelos em ordem.
     void AbrirMarcas(const QString& vTipo);
     QStringList AbrirModelos(const QString& vTipo, const QString& vMarca);
-    bool ExisteCheckListparaOS(int vNROS);   // o checklist de entrada já foi gerado
+    bool ExisteCheckListparaOS(int vNROS); // o checklist de entrada já foi gerado
 
     // Passagem para a tela do padrão de desbloqueio ("DesenharPIN"): a ordem de serviço põe aqui a
     // figura atual (imagem BMP, como em SIMBOLO_ACESSO; vazia se não há) e o número em vNROS antes
@@ -404,6 +423,14 @@ public:
     void ExcluirCheckList_da_OS(int vNROS);
     // Marca a linha ("" ou "N" vira "S", o resto vira ""), com a data de hoje e o funcionário.
     void MarcarConferido(int vCdControle, const QString& vAprovado, const QString& vFuncionario);
+
+    // Histórico do aparelho (serviceorders/dm_HistoricoIMEI.cpp): as OS com os mesmos algarismos
+    // do IMEI (pontuação e espaços não contam), menos a de número nrosAtual; mais novas primeiro.
+    // IMEI sem algarismos: nenhuma.
+    QVector<TOSAnterior> HistoricoIMEI(const QString& imei, int nrosAtual);
+    // As linhas de serviço de uma OS, lidas à parte: não mexe em Qry_Servicos_OS (a OS que está
+    // sendo digitada continua com as suas).
+    QVector<QSqlRecord> ServicosDaOS(int vNROS);
 
     // --- vendas (sales/dm_Vendas.cpp) ---
     // A venda aberta não tem linha em VENDA: são as linhas de ITENS_VENDA com o número que esta
@@ -450,11 +477,11 @@ public:
     void AbrirFornecedores();
     TFornecedor Fornecedor(int vCdControle);
     void CadastrarFornecedor(const QString& vRAZAOSOCIAL, const QString& vENDERECO, const QString& vEMAIL,
-                             const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE,
-                             const QString& vUF, const QString& vCNPJ, const QString& vIE);
+                             const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE, const QString& vUF,
+                             const QString& vCNPJ, const QString& vIE);
     void AlterarFornecedor(int vCdControle, const QString& vRAZAOSOCIAL, const QString& vENDERECO,
-                           const QString& vEMAIL, const QString& vCELULAR, const QString& vCEP,
-                           const QString& vCIDADE, const QString& vUF, const QString& vCNPJ, const QString& vIE);
+                           const QString& vEMAIL, const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE,
+                           const QString& vUF, const QString& vCNPJ, const QString& vIE);
 
     // pedidos de compra (purchasing/dm_PedidoCompra.cpp)
     // vData_Pedido dd/MM/yyyy; data inválida lança EConversao antes de gravar.
@@ -483,6 +510,12 @@ public:
                               const QString& vIE, const QString& vUF, const QString& vCEP);
     // "logo.png" da pasta do programa, se existir; senão texto vazio (não lê EMPRESA).
     QString Logo();
+    // Garantia em dias e o PIX da loja (chave já normalizada, ou vazia).
+    void SalvarGarantiaEPix(int vDias, const QString& vChave, const QString& vNome, const QString& vCidade);
+    // Modelos das mensagens do WhatsApp (company/dm_MensagensWhatsApp.cpp), pela chave da
+    // situação (u_WhatsApp.h): o texto gravado pela loja, ou o padrão quando não há.
+    QString MensagemWhatsApp(const QString& vSituacao);
+    void GravarMensagemWhatsApp(const QString& vSituacao, const QString& vTexto);
 
     // --- contas a receber (customers/dm_Receber.cpp) ---
     // qry_Contas reaberta com todas as contas do cliente, quitadas inclusive.

@@ -15,9 +15,11 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "customers/u_AvisoWhatsApp.h"
 #include "customers/u_ConsultasWeb.h"
 #include "customers/u_IconesCadastro.h"
 #include "ui_u_CadCliente.h"
+#include "util/u_WhatsApp.h"
 #include "util/u_alicerce_com.h"
 
 //==================================================================================================
@@ -163,6 +165,7 @@ Tfrm_CadCliente::Tfrm_CadCliente(QWidget* pai) : QDialog(pai), ui(std::make_uniq
     connect(ui->IMG_Excluir, &QToolButton::clicked, this, &Tfrm_CadCliente::IMG_ExcluirClick);
     connect(ui->IMG_Buscar, &QToolButton::clicked, this, &Tfrm_CadCliente::IMG_BuscarClick);
     connect(ui->IMG_Cancelar, &QToolButton::clicked, this, &Tfrm_CadCliente::IMG_CancelarClick);
+    connect(ui->btn_AvisarWhatsApp, &QToolButton::clicked, this, &Tfrm_CadCliente::btn_AvisarWhatsAppClick);
 
     connect(ui->edt_Nome, &QLineEdit::textEdited, this, &Tfrm_CadCliente::edt_NomeChange);
     AoSairDoCampo(ui->edt_Nome, [this] { edt_NomeExit(); });
@@ -330,6 +333,22 @@ void Tfrm_CadCliente::mostrarMenuClientes(const QPoint& ponto)
         AbrirTela(QStringLiteral("FichaCliente"), this);
     });
     MenuClientes.exec(ui->dbg_ListaDeClientes->viewport()->mapToGlobal(ponto));
+}
+
+// Mensagem livre: o celular do campo (o que está na tela, gravado ou não) é conferido antes de
+// pedir o texto, para não digitar à toa.
+void Tfrm_CadCliente::btn_AvisarWhatsAppClick()
+{
+    const QString celular = ui->edt_Celular->text();
+    if (!NumeroWhatsApp(celular)) {
+        Dialogos().mensagem(MensagemCelularInvalido(celular), QString(), TIcone::Aviso);
+        return;
+    }
+    const QString nome = ui->edt_Nome->text().trimmed();
+    QString texto = QStringLiteral("Olá, %1! ").arg(nome.section(QLatin1Char(' '), 0, 0));
+    if (!Dialogos().entrada(QStringLiteral("Avisar pelo WhatsApp"), QStringLiteral("Mensagem"), texto))
+        return;
+    AbrirConversaWhatsApp(celular, texto);
 }
 
 void Tfrm_CadCliente::edt_NomeChange(const QString& texto)

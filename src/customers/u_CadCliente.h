@@ -36,6 +36,7 @@ public:
     void IMG_ExcluirClick();
     void IMG_BuscarClick();
     void IMG_CancelarClick();
+    void btn_AvisarWhatsAppClick(); // mensagem livre pelo WhatsApp
     void LimparCampos();
 
 protected:

@@ -11,7 +11,9 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "sales/u_CobrancaPix.h"
 #include "ui_u_Ficha_do_Cliente.h"
+#include "util/u_Pix.h"
 
 namespace {
 
@@ -98,6 +100,9 @@ Tfrm_Ficha_Do_Cliente::Tfrm_Ficha_Do_Cliente(QWidget* pai)
     ui->pn_baixar_venda->setCursor(Qt::PointingHandCursor);
     ui->pn_baixar_venda->installEventFilter(this);
     pintarBotao(QPalette::Button);
+    // sem chave PIX na empresa o botão nem aparece
+    ui->btn_CobrarPix->setVisible(!ModuloDados->FEmpresa().var_PIX_CHAVE.isEmpty());
+    connect(ui->btn_CobrarPix, &QPushButton::clicked, this, &Tfrm_Ficha_Do_Cliente::btn_CobrarPixClick);
 }
 
 Tfrm_Ficha_Do_Cliente::~Tfrm_Ficha_Do_Cliente()
@@ -216,6 +221,24 @@ void Tfrm_Ficha_Do_Cliente::pn_baixar_vendaClick()
     }
     if (gravarPagamento(conta, [conta, valor] { ModuloDados->QuitarpartetotalReceber(conta, valor); }))
         reabrirContas(conta);
+}
+
+void Tfrm_Ficha_Do_Cliente::btn_CobrarPixClick()
+{
+    TDataset* contas = ModuloDados->qry_Contas;
+    if (!contas->ativo() || contas->linhaAtual() < 0)
+        return;
+    const qint64 falta = EmCentavos(contas->campo(QStringLiteral("VALOR_DEVIDO")).toDouble()) -
+                         EmCentavos(contas->campo(QStringLiteral("VALOR_PAGO")).toDouble());
+    if (falta <= 0) {
+        Dialogos().mensagem(QStringLiteral("Esta conta já foi paga!"));
+        return;
+    }
+    const int conta = contas->campo(QStringLiteral("CDCONTROLE")).toInt();
+    const int venda = contas->campo(QStringLiteral("NRVENDA")).toInt();
+    MostrarCobrancaPix(this, falta / 100.0, IdentificadorPix(QStringLiteral("CONTA"), conta),
+                       venda > 0 ? QStringLiteral("Conta da venda nº %1").arg(venda)
+                                 : QStringLiteral("Conta nº %1").arg(conta));
 }
 
 bool Tfrm_Ficha_Do_Cliente::gravarPagamento(int conta, const std::function<void()>& gravacao)

@@ -29,6 +29,7 @@ public:
 
     // "Quitar ": a conta da linha atual, toda ou em parte.
     void pn_baixar_vendaClick();
+    void btn_CobrarPixClick();
 
 protected:
     void showEvent(QShowEvent* evento) override;

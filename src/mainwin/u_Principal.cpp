@@ -50,6 +50,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent), ui(std::m
                ui->Produtos1,
                ui->ConfigurarImpressoras1,
                ui->ParametrosdaEmpresa1,
+               ui->MensagensWhatsApp1,
                ui->FechamentododiaOrdensdeServico1};
     // os atalhos F2 a F5 valem em toda a janela
     for (QAction* acao : std::as_const(m_acoes)) {
