@@ -6,15 +6,22 @@
 #include <unistd.h>
 
 #include "core/u_Dialogos.h"
+#include "core/u_ModuloDados.h"
+#include "core/u_Teclado.h"
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // as mesmas teclas valem em toda janela desde o login, seja qual for a aberta antes
+    MudarComEnter();
 }
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento)
 {
     try {
         return QApplication::notify(receptor, evento);
+    } catch (const ERecusaDoBanco& recusa) {
+        // regra da própria base: só a frase dela, como aviso
+        Dialogos().mensagem(QString::fromUtf8(recusa.what()), QString(), TIcone::Aviso);
     } catch (const std::exception& erro) {
         Dialogos().mensagem(QString::fromUtf8(erro.what()), QString(), TIcone::Erro);
     } catch (...) {
