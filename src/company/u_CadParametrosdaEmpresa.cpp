@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShortcut>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
@@ -57,7 +57,7 @@ Tfrm_CadParametrosdaEmpresa::Tfrm_CadParametrosdaEmpresa(QWidget* pai)
         QStringLiteral("QLabel { color: white; font-size: 16pt; font-weight: bold;"
                        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f7fc4, stop:1 #1d3f73); }"));
 
-    DefinirMascara(ui->edt_Telefone, QStringLiteral("(00)99999-9999"));
+    DefinirMascara(ui->edt_Telefone, kMascaraTelefone);
     DefinirCaixa(ui->edt_UF, TCaixa::Maiusculas);
     DefinirCaixa(ui->edt_IE, TCaixa::Minusculas);
     DefinirCaixa(ui->edt_CEP, TCaixa::Minusculas);
@@ -96,8 +96,7 @@ Tfrm_CadParametrosdaEmpresa::~Tfrm_CadParametrosdaEmpresa() = default;
 void Tfrm_CadParametrosdaEmpresa::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
     ui->edt_CNPJ->setFocus();
 }
 
@@ -120,12 +119,13 @@ void Tfrm_CadParametrosdaEmpresa::CarregarEmpresa()
     ui->edt_Endereco->setText(empresa.var_Endereco);
     ui->edt_Bairro->setText(empresa.var_Bairro);
     ui->edt_Cidade->setText(empresa.var_Cidade);
-    ui->edt_Telefone->setText(empresa.var_Telefone);
+    ui->edt_Telefone->setText(TelefoneParaMascara(empresa.var_Telefone));
     ui->edt_Email->setText(empresa.var_email);
     ui->edt_Site->setText(empresa.var_site);
     ui->edt_Subtitulo->setText(empresa.var_SUBtitulo);
     ui->edt_Frase->setText(empresa.var_Frase);
     ui->edt_CNPJ->setText(empresa.var_CNPJ);
+    m_cnpjConsultado = empresa.var_CNPJ;
     ui->edt_IE->setText(empresa.var_IE);
     ui->edt_UF->setText(empresa.var_UF);
     ui->edt_CEP->setText(empresa.var_CEP);
@@ -144,8 +144,10 @@ void Tfrm_CadParametrosdaEmpresa::CarregarEmpresa()
 
 void Tfrm_CadParametrosdaEmpresa::edt_CNPJExit()
 {
-    if (ui->edt_CNPJ->text().isEmpty())
+    // só um CNPJ novo: visitar o campo não refaz a consulta (nem apaga o que foi corrigido depois)
+    if (ui->edt_CNPJ->text().isEmpty() || ui->edt_CNPJ->text() == m_cnpjConsultado)
         return;
+    m_cnpjConsultado = ui->edt_CNPJ->text();
     const TRespostaConsulta resposta = ConsultarCNPJ(ui->edt_CNPJ->text());
     if (!AvisarResultadoConsulta(resposta))
         return;
@@ -154,7 +156,7 @@ void Tfrm_CadParametrosdaEmpresa::edt_CNPJExit()
     ui->edt_UF->setText(resposta.membro(QStringLiteral("UF")));
     ui->edt_CEP->setText(CEPDoCNPJ(resposta));
     ui->edt_Cidade->setText(resposta.membro(QStringLiteral("MUNICIPIO")));
-    ui->edt_Telefone->setText(TelefoneDoCNPJ(resposta));
+    ui->edt_Telefone->setText(TelefoneParaMascara(TelefoneDoCNPJ(resposta)));
 }
 
 void Tfrm_CadParametrosdaEmpresa::btn_LogoClick()

@@ -43,4 +43,5 @@ private:
     std::unique_ptr<Ui::Tfrm_CadParametrosdaEmpresa> ui;
     QMenuBar* m_menu = nullptr;
     int m_tag = 0;
+    QString m_cnpjConsultado; // o último CNPJ consultado ou carregado: sair dele não consulta de novo
 };

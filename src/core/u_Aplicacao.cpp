@@ -8,6 +8,8 @@
 
 #include "core/u_Dialogos.h"
 #include "core/u_Idioma.h"
+#include "core/u_ModuloDados.h"
+#include "core/u_Teclado.h"
 
 namespace {
 int& AntesDaAplicacao(int& argc)
@@ -20,12 +22,17 @@ int& AntesDaAplicacao(int& argc)
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(AntesDaAplicacao(argc), argv)
 {
     InstalarPortugues();
+    // as mesmas teclas valem em toda janela desde o login, seja qual for a aberta antes
+    MudarComEnter();
 }
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento)
 {
     try {
         return QApplication::notify(receptor, evento);
+    } catch (const ERecusaDoBanco& recusa) {
+        // regra da própria base: só a frase dela, como aviso
+        Dialogos().mensagem(QString::fromUtf8(recusa.what()), QString(), TIcone::Aviso);
     } catch (const std::exception& erro) {
         Dialogos().mensagem(QString::fromUtf8(erro.what()), QString(), TIcone::Erro);
     } catch (...) {

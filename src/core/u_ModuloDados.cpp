@@ -1,6 +1,7 @@
 #include "core/u_ModuloDados.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -27,6 +28,7 @@ QString textoDoErro(const QSqlError& erro)
 
 // SQLCODE que o driver QIBASE põe em nativeErrorCode()
 constexpr int kConflitoComOutraTransacao = -913; // deadlock / update conflicts with concurrent update
+constexpr int kExcecaoDoEsquema = -836;          // EXCEPTION levantada por um gatilho ou procedimento
 // nada foi gravado num conflito: a transação é refeita algumas vezes antes de desistir
 constexpr int kTentativasNoConflito = 5;
 
@@ -60,6 +62,12 @@ const QString kUsuarioAntigo = QStringLiteral("sysdba");
 const QString kSenhaAntiga = QStringLiteral("tulipvane");
 // O papel que tools/preparar_servidor.sh cria com os direitos do programa
 const QString kPapelPadrao = QStringLiteral("OSVENDAS_PROGRAMA");
+// Exceções do esquema de cada módulo de dados: nome -> frase.
+QHash<const TModuloDados*, QHash<QString, QString>>& frasesDasRecusas()
+{
+    static QHash<const TModuloDados*, QHash<QString, QString>> frases;
+    return frases;
+}
 
 std::string mensagemDeConexao(const QString& mensagem, const QSqlError& erro)
 {
@@ -125,6 +133,7 @@ TModuloDados::~TModuloDados()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_nomeConexao);
+    frasesDasRecusas().remove(this);
     if (ModuloDados == this)
         ModuloDados = nullptr;
 }
@@ -201,6 +210,17 @@ bool TModuloDados::DataModuleCreate()
         return false;
     }
     vp_conexao_estabelecida = local;
+    // as frases das exceções do esquema, lidas uma vez: no caminho do erro a conexão não consulta
+    QHash<QString, QString> frases;
+    try {
+        const auto linhas = LerRegistros(
+            {QStringLiteral("SELECT TRIM(RDB$EXCEPTION_NAME), RDB$MESSAGE"), QStringLiteral("FROM RDB$EXCEPTIONS")});
+        for (const QSqlRecord& r : linhas)
+            frases.insert(r.value(0).toString().toUpper(), r.value(1).toString().trimmed());
+    } catch (const EErroBanco&) {
+        // sem as frases, as recusas chegam com o texto do motor
+    }
+    frasesDasRecusas().insert(this, frases);
     return true;
 }
 
@@ -269,7 +289,21 @@ void TModuloDados::lancarErroDoBanco(const QSqlError& erro)
         }
         throw EConexaoPerdida(mensagemDeConexao(kConexaoPerdida, erro), erro.nativeErrorCode().toInt());
     }
+    const QString frase = fraseDaRecusa(erro);
+    if (!frase.isEmpty())
+        throw ERecusaDoBanco(frase.toStdString(), kExcecaoDoEsquema);
     throw EErroBanco(textoDoErro(erro).toStdString(), erro.nativeErrorCode().toInt());
+}
+
+QString TModuloDados::fraseDaRecusa(const QSqlError& erro)
+{
+    if (erro.nativeErrorCode().toInt() != kExcecaoDoEsquema)
+        return QString();
+    // o texto do motor é "exception N - NOME - frase - At trigger ..."; a frase vem do cadastro
+    // da exceção na base (no texto do erro ela chega com os acentos trocados)
+    static const QRegularExpression kNome(QStringLiteral("exception\\s+\\d+\\s*-\\s*\"?([A-Za-z0-9_$]+)\"?"));
+    const QRegularExpressionMatch achado = kNome.match(erro.text());
+    return achado.hasMatch() ? frasesDasRecusas().value(this).value(achado.captured(1).toUpper()) : QString();
 }
 
 void TModuloDados::garantirConexao()

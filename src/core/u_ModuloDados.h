@@ -35,6 +35,12 @@ struct EConexaoPerdida : EErroBanco
 {
     using EErroBanco::EErroBanco;
 };
+// Recusa que a própria base faz (as exceções do esquema, como E_VENDA_COM_PAGAMENTO): what() é só
+// a frase em português da exceção, sem o texto do motor. codigoSql -836.
+struct ERecusaDoBanco : EErroBanco
+{
+    using EErroBanco::EErroBanco;
+};
 
 // Parâmetros por nome, na ordem em que aparecem. O tipo vem do QVariant:
 // QString texto, int inteiro, double dinheiro/quantidade, QDate data, QDateTime data-hora,
@@ -323,6 +329,9 @@ public:
     void AbreClientes();
     // Qry_Clientes passa a ter os clientes cujo nome contém vNome (LIKE, diferencia a caixa).
     void BuscarCliente(const QString& vNome);
+    // Lista compartilhada com os clientes da base inteira cujo nome começa pelo texto, por nome
+    // (texto vazio: os primeiros clientes). A busca das caixas de cliente da OS e do pedido.
+    void BuscarClientePeloInicio(const QString& vInicio);
     // true: vCDCONTROLE_CLIENTE fica com o primeiro cliente achado; false: não muda.
     bool ClienteJaExiste(const QString& vNome);
     bool VerificaCPFExistente(const QString& vCPF);
@@ -563,6 +572,8 @@ private:
     void garantirConexao();
     [[noreturn]] void lancarErroDoBanco(const QSqlError& erro);
     bool conexaoCaiu(const QSqlError& erro) const;
+    // A frase da exceção do esquema que a base levantou; vazio quando o erro é outro.
+    QString fraseDaRecusa(const QSqlError& erro);
 
     // Números abertos por estação (core/dm_NumerosReservados.cpp).
     enum class TNumeroAberto

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "core/u_ArquivoIni.h"
 #include "core/u_Dataset.h"
@@ -93,9 +94,14 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QDialog(parent), ui(std::make_
                 continue;
             ui->dbg_Itens->setColumnHidden(c, false);
             cab->moveSection(cab->visualIndex(c), posicao++);
-            ui->dbg_Itens->setColumnWidth(c, campo == QLatin1String("PRODUTO") ? 380
-                                             : campo == QLatin1String("UN")    ? 45
-                                                                               : 110);
+            // cada coluna com o título inteiro; o nome do produto fica com o resto, sem rolar de lado
+            if (campo == QLatin1String("PRODUTO")) {
+                cab->setSectionResizeMode(c, QHeaderView::Stretch);
+                continue;
+            }
+            cab->setSectionResizeMode(c, QHeaderView::Interactive);
+            ui->dbg_Itens->setColumnWidth(c,
+                                          std::max(campo == QLatin1String("UN") ? 45 : 110, cab->sectionSizeHint(c)));
         }
     });
 

@@ -24,6 +24,7 @@
 #include "core/u_Valores.h"
 #include "serviceorders/u_AvisoOS.h"
 #include "serviceorders/u_HistoricoIMEI.h"
+#include "customers/u_BuscaClientes.h"
 #include "serviceorders/u_RegrasOS.h"
 #include "ui_u_CadOrdemdeServico.h"
 
@@ -176,7 +177,7 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     estiloTotal(false);
 
     // cliente: a lista compartilhada de clientes, escolhida pelo nome
-    ui->LCD_Cliente->vincular(ModuloDados->Qry_Clientes, QStringLiteral("NOME"));
+    LigarBuscaDeClientes(ui->LCD_Cliente);
     ui->LCD_Cliente->definirPesquisa(
         QStringLiteral("Clientes"),
         {{QStringLiteral("NOME"), QStringLiteral("Nome")}, {QStringLiteral("CELULAR"), QStringLiteral("Celular")}});

@@ -304,6 +304,9 @@ private slots:
         QCOMPARE(balao->text(), dica);
         QCOMPARE(balao->font().pixelSize(), 19);
         QVERIFY(balao->width() <= 180);
+        // no máximo duas linhas: o balão usa a largura toda antes de quebrar
+        const int linhas = balao->contentsRect().height() / balao->fontMetrics().lineSpacing();
+        QVERIFY2(linhas <= 2, qPrintable(QString::number(linhas)));
         QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 600);
         sair(b);
         QVERIFY(!balao->isVisible());
