@@ -9,54 +9,13 @@
 #include <QSqlError>
 #include <QThread>
 
+#include "bases_teste.h"
 #include "catalogo_esquema.h"
 #include "core/u_AtualizacaoBase.h"
 #include "core/u_Migracoes.h"
 #include "support/suporte.h"
 
 namespace {
-
-QString dados(const QString& nome)
-{
-    return AmbienteTeste::pastaFontes() + QStringLiteral("/tests/core/dados/") + nome;
-}
-
-QString rodarIsql(const QString& roteiro)
-{
-    QProcess isql;
-    isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8")});
-    isql.write(roteiro.toUtf8());
-    isql.closeWriteChannel();
-    isql.waitForFinished(-1);
-    const QString saida = QString::fromUtf8(isql.readAll());
-    if (isql.exitCode() != 0 || saida.contains(QLatin1String("Statement failed")))
-        qFatal("isql-fb falhou: %s", qPrintable(saida));
-    return saida;
-}
-
-// Base nova feita só pelos roteiros dados (no formato do isql) e pelo SQL extra.
-void criarBase(const QString& caminho, const QStringList& roteiros, const QString& extra = QString())
-{
-    rodarIsql(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n")
-                  .arg(caminho));
-    QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), caminho});
-    QString roteiro = QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n").arg(caminho);
-    for (const QString& arquivo : roteiros)
-        roteiro += QStringLiteral("INPUT '%1';\n").arg(arquivo);
-    roteiro += extra + QStringLiteral("\nCOMMIT;\n");
-    rodarIsql(roteiro);
-}
-
-// O módulo do ambiente passa a usar outra base.
-void usarBase(AmbienteTeste& amb, const QString& caminho)
-{
-    amb.escreverConfig({QStringLiteral("[CONEXAO]"), QStringLiteral("StrCon=") + caminho,
-                        QStringLiteral("Modulo=C0M_ORDEM_DE_SERVICO"), QStringLiteral("Preview_na_Venda=SIM"),
-                        QStringLiteral("[APARENCIA]"), QStringLiteral("Estilo=Amakrits")});
-    QVERIFY(amb.criarModulo());
-}
 
 // Opções com as migrações do programa e uma cópia de mentira que só conta as chamadas.
 TOpcoesAtualizacao opcoesSemCopia(int* copias, const QVector<TMigracao>& migracoes = LerMigracoes())
@@ -213,9 +172,11 @@ private slots:
         AmbienteTeste amb;
         const QStringList nova = CatalogoDoEsquema(amb.modulo()->ConexaoFD());
         const QString antiga = amb.pastaTemporaria() + QStringLiteral("/ANTIGA.FDB");
-        criarBase(antiga, {dados(QStringLiteral("esquema_versao1.sql")), dados(QStringLiteral("linhas_versao1.sql"))},
-                  extra);
-        usarBase(amb, antiga);
+        CriarBaseDeRoteiros(
+            antiga,
+            {DadoDeTeste(QStringLiteral("esquema_versao1.sql")), DadoDeTeste(QStringLiteral("linhas_versao1.sql"))},
+            extra);
+        QVERIFY(UsarBase(amb, antiga));
         TModuloDados& m = *amb.modulo();
         QCOMPARE(m.VersaoDoEsquema(), 1);
         const QMap<QString, qint64> linhasAntes = m.LinhasPorTabela();
@@ -250,8 +211,9 @@ private slots:
     {
         AmbienteTeste amb;
         const QString antiga = amb.pastaTemporaria() + QStringLiteral("/ANTIGA.FDB");
-        criarBase(antiga, {dados(QStringLiteral("esquema_versao1.sql")), dados(QStringLiteral("linhas_versao1.sql"))});
-        usarBase(amb, antiga);
+        CriarBaseDeRoteiros(antiga, {DadoDeTeste(QStringLiteral("esquema_versao1.sql")),
+                                     DadoDeTeste(QStringLiteral("linhas_versao1.sql"))});
+        QVERIFY(UsarBase(amb, antiga));
         TModuloDados& m = *amb.modulo();
         // a cópia de verdade: gbak, restauração de teste e linhas conferidas
         TOpcoesAtualizacao opcoes;
