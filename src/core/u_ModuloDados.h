@@ -20,6 +20,7 @@
 
 class QSqlError;
 struct TMigracao;
+struct TOrigemBackup;
 
 // Erro vindo do banco; what() traz o texto do próprio cliente do banco. codigoSql: o SQLCODE do
 // Firebird (-803 chave duplicada, -913 conflito com outra transação, ...), 0 quando não há.
@@ -199,6 +200,11 @@ public:
     QString PegaONomedoComputador() const;
     void DefinirNomeDaEstacao(const QString& nome) { m_nomeEstacao = nome; }
     void Setaraparencia(); // implementada em mainwin/dm_Aparencia.cpp
+    // Local e acesso desta conexão, para o backup abrir as suas (core/u_Backup.h).
+    TOrigemBackup OrigemDoBackup() const;
+    // Config.ini sem Usuario/Senha numa base de servidor: conectou com a senha antiga de fábrica
+    // (a barra de status avisa).
+    bool vp_senha_padrao = false;
 
     // A escrita: junta as linhas, liga os parâmetros por nome, executa numa transação e confere o
     // commit; qualquer falha desfaz a transação e lança EErroBanco. Dentro de EmTransacao, junta-se
@@ -541,6 +547,7 @@ private:
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;
+    QString m_papel; // papel do banco com os direitos do programa (servidor preparado)
     QHash<QString, QSqlRecord> m_estruturas;
 };
 
