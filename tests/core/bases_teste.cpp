@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "core/u_Backup.h"
+#include "core/u_ContagemLinhas.h"
 #include "support/ambiente_teste.h"
 
 namespace {
@@ -44,4 +46,13 @@ bool UsarBase(AmbienteTeste& amb, const QString& caminho)
                         QStringLiteral("Modulo=C0M_ORDEM_DE_SERVICO"), QStringLiteral("Preview_na_Venda=SIM"),
                         QStringLiteral("[APARENCIA]"), QStringLiteral("Estilo=Amakrits")});
     return amb.criarModulo();
+}
+
+QHash<QString, qint64> linhasDe(TModuloDados& modulo)
+{
+    QString erro;
+    const QHash<QString, qint64> linhas = ContarLinhasDasTabelas(modulo.OrigemDoBackup(), &erro);
+    if (!erro.isEmpty())
+        qFatal("contagem de linhas: %s", qPrintable(erro));
+    return linhas;
 }

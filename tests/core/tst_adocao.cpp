@@ -8,6 +8,8 @@
 
 #include "bases_teste.h"
 #include "core/u_AtualizacaoBase.h"
+#include "core/u_Backup.h"
+#include "core/u_ContagemLinhas.h"
 #include "core/u_Migracoes.h"
 #include "support/suporte.h"
 
@@ -130,19 +132,21 @@ private slots:
                  qPrintable(r.saida));
         QVERIFY(r.saida.contains(QStringLiteral("gatilho próprio TRG_ANTIGO_BAIXA desligado")));
 
-        QMap<QString, qint64> linhasDeFora;
+        QHash<QString, qint64> linhasDeFora;
         QMap<QString, QList<QByteArray>> textosDeFora;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("fora"));
             db.setDatabaseName(fora);
             db.setUserName(QStringLiteral("SYSDBA"));
             QVERIFY(db.open());
-            linhasDeFora = TModuloDados::ContarLinhas(db);
             for (const QStringList& t : kTextos)
                 textosDeFora[t.join('.')] = bytes(db, t[0], t[1], t[2]);
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fora"));
+        QString erro;
+        linhasDeFora = ContarLinhasDasTabelas(TOrigemBackup{fora, QString(), QString(), QString()}, &erro);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
         QVERIFY(UsarBase(amb, destino));
         TModuloDados& m = *amb.modulo();
@@ -150,10 +154,10 @@ private slots:
         QVERIFY(amb.dialogos().mensagens().isEmpty());
         QCOMPARE(m.VersaoDoEsquema(), VersaoFinal(LerMigracoes()));
 
-        QMap<QString, qint64> esperadas = linhasDeFora;
+        QHash<QString, qint64> esperadas = linhasDeFora;
         esperadas.insert(QStringLiteral("NUMEROS_RESERVADOS"), 0);
         esperadas.insert(QStringLiteral("VERSAO_ESQUEMA"), 1);
-        QCOMPARE(m.LinhasPorTabela(), esperadas);
+        QCOMPARE(linhasDe(m), esperadas);
         for (const QStringList& t : kTextos)
             QCOMPARE(bytes(m.ConexaoFD(), t[0], t[1], t[2]), textosDeFora[t.join('.')]);
         QCOMPARE(bytes(m.ConexaoFD(), "NOME", "CLIENTES", "CDCONTROLE").first(),

@@ -12,6 +12,8 @@
 #include "bases_teste.h"
 #include "catalogo_esquema.h"
 #include "core/u_AtualizacaoBase.h"
+#include "core/u_Backup.h"
+#include "core/u_ContagemLinhas.h"
 #include "core/u_Migracoes.h"
 #include "support/suporte.h"
 
@@ -22,10 +24,10 @@ TOpcoesAtualizacao opcoesSemCopia(int* copias, const QVector<TMigracao>& migraco
 {
     TOpcoesAtualizacao opcoes;
     opcoes.migracoes = migracoes;
-    opcoes.pastaCopias = QStringLiteral("/nao/usada");
-    opcoes.copia = [copias](TModuloDados&, const QString&, const QString& nome) {
+    opcoes.pastaCopias = QStringLiteral("/copias");
+    opcoes.copia = [copias](TModuloDados&, const QString& pasta) {
         ++*copias;
-        return QStringLiteral("/copias/") + nome;
+        return pasta + QStringLiteral("/BASE.fbk");
     };
     return opcoes;
 }
@@ -179,7 +181,7 @@ private slots:
         QVERIFY(UsarBase(amb, antiga));
         TModuloDados& m = *amb.modulo();
         QCOMPARE(m.VersaoDoEsquema(), 1);
-        const QMap<QString, qint64> linhasAntes = m.LinhasPorTabela();
+        const QHash<QString, qint64> linhasAntes = linhasDe(m);
         for (auto it = linhasAntes.cbegin(); it != linhasAntes.cend(); ++it)
             QVERIFY2(it.value() > 0 || it.key() == "NUMEROS_RESERVADOS", qPrintable(it.key() + " vazia"));
 
@@ -189,18 +191,17 @@ private slots:
         const int final = VersaoFinal(LerMigracoes());
         QCOMPARE(
             amb.dialogos().mensagens(),
-            QStringList{
-                QStringLiteral("Base atualizada da versão 1 para a %1; cópia de segurança em /copias/").arg(final) +
-                amb.dialogos().ultimaMensagem().section(QStringLiteral("/copias/"), 1)});
+            QStringList{QStringLiteral("Base atualizada da versão 1 para a %1; cópia de segurança em /copias/BASE.fbk")
+                            .arg(final)});
         QCOMPARE(m.VersaoDoEsquema(), final);
 
         const QStringList diferencas = DiferencasDeCatalogo(nova, CatalogoDoEsquema(m.ConexaoFD()));
         QVERIFY2(diferencas.isEmpty(), qPrintable("nova (-) x migrada (+):\n" + diferencas.join('\n')));
 
-        QMap<QString, qint64> esperadas = linhasAntes;
+        QHash<QString, qint64> esperadas = linhasAntes;
         esperadas.insert(QStringLiteral("VERSAO_ESQUEMA"), 1);
         esperadas.insert(QStringLiteral("NUMEROS_RESERVADOS"), 0);
-        QCOMPARE(m.LinhasPorTabela(), esperadas);
+        QCOMPARE(linhasDe(m), esperadas);
         QCOMPARE(amb.valor("SELECT NOME FROM CLIENTES WHERE CDCONTROLE = 1").toString(),
                  QStringLiteral("JOSÉ DA CONCEIÇÃO"));
     }
@@ -215,7 +216,7 @@ private slots:
                                      DadoDeTeste(QStringLiteral("linhas_versao1.sql"))});
         QVERIFY(UsarBase(amb, antiga));
         TModuloDados& m = *amb.modulo();
-        // a cópia de verdade: gbak, restauração de teste e linhas conferidas
+        // a cópia de verdade: o backup verificado (restauração de teste e linhas conferidas)
         TOpcoesAtualizacao opcoes;
         opcoes.migracoes = LerMigracoes();
         opcoes.pastaCopias = amb.pastaTemporaria() + QStringLiteral("/copias");
@@ -223,7 +224,6 @@ private slots:
         const QStringList copias = QDir(opcoes.pastaCopias).entryList({QStringLiteral("*.fbk")}, QDir::Files);
         QCOMPARE(copias.size(), 1);
         QVERIFY(amb.dialogos().ultimaMensagem().endsWith(opcoes.pastaCopias + '/' + copias.first()));
-        QVERIFY(QDir(opcoes.pastaCopias).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
 
         const int nros = m.NumeroNovaOS();
         QCOMPARE(nros, 2);
@@ -262,7 +262,7 @@ private slots:
                                 "UPDATE MARCAS SET MODELO = 'TROCADO';\n"
                                 "CREATE INDEX IDX_FALHA ON TABELA_QUE_NAO_EXISTE (A);\n"));
         const QStringList esquemaAntes = CatalogoDoEsquema(m.ConexaoFD());
-        const QMap<QString, qint64> linhasAntes = m.LinhasPorTabela();
+        const QHash<QString, qint64> linhasAntes = linhasDe(m);
         const QVariant modelos = amb.valor("SELECT LIST(MODELO) FROM MARCAS");
 
         int copias = 0;
@@ -277,7 +277,7 @@ private slots:
         QVERIFY2(mensagem.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(mensagem));
         QCOMPARE(m.VersaoDoEsquema(), versao);
         QCOMPARE(DiferencasDeCatalogo(esquemaAntes, CatalogoDoEsquema(m.ConexaoFD())), QStringList());
-        QCOMPARE(m.LinhasPorTabela(), linhasAntes);
+        QCOMPARE(linhasDe(m), linhasAntes);
         QCOMPARE(amb.valor("SELECT LIST(MODELO) FROM MARCAS"), modelos);
     }
 
@@ -288,9 +288,7 @@ private slots:
         TModuloDados& m = *amb.modulo();
         amb.exec("UPDATE VERSAO_ESQUEMA SET VERSAO = 1");
         TOpcoesAtualizacao opcoes = opcoesSemCopia(nullptr);
-        opcoes.copia = [](TModuloDados&, const QString&, const QString&) -> QString {
-            throw std::runtime_error("disco cheio");
-        };
+        opcoes.copia = [](TModuloDados&, const QString&) -> QString { throw std::runtime_error("disco cheio"); };
         QVERIFY(!AtualizarBaseNoInicio(m, opcoes));
         QVERIFY2(amb.dialogos().ultimaMensagem().endsWith(QStringLiteral("a cópia de segurança falhou e a base não "
                                                                          "foi alterada: disco cheio")),

@@ -14,6 +14,8 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "core/u_Backup.h"
+#include "core/u_ContagemLinhas.h"
 #include "core/u_Migracoes.h"
 #include "core/u_ModuloDados.h"
 
@@ -149,9 +151,17 @@ bool compativel(const TColuna& fora, const TColuna& nosso)
     return fora.tipo == nosso.tipo;
 }
 
-QMap<QString, qint64> contar(const QSqlDatabase& db)
+QMap<QString, qint64> contar(const QString& base)
 {
-    return TModuloDados::ContarLinhas(db);
+    QString erro;
+    const QHash<QString, qint64> linhas = ContarLinhasDasTabelas(
+        TOrigemBackup{base, QStringLiteral("SYSDBA"), qEnvironmentVariable("ISC_PASSWORD"), QString()}, &erro);
+    if (!erro.isEmpty())
+        throw EFalha(("contagem de linhas: " + erro).toStdString());
+    QMap<QString, qint64> ordenadas;
+    for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
+        ordenadas.insert(it.key(), it.value());
+    return ordenadas;
 }
 
 QStringList nomes(const QSqlDatabase& db, const QString& sql)
@@ -244,7 +254,7 @@ int adotar(const QString& destino, const QString& referencia, const QString& arq
         return 3;
     }
 
-    const QMap<QString, qint64> antes = contar(alvo);
+    const QMap<QString, qint64> antes = contar(destino);
     QFile esquema(arquivoEsquema);
     if (!esquema.open(QIODevice::ReadOnly))
         throw EFalha("não leu " + arquivoEsquema.toStdString());
@@ -471,7 +481,7 @@ int adotar(const QString& destino, const QString& referencia, const QString& arq
     }
 
     // 11. linhas antes e depois
-    const QMap<QString, qint64> depois = contar(alvo);
+    const QMap<QString, qint64> depois = contar(destino);
     bool iguais = true;
     saida << Qt::endl
           << QStringLiteral("%1 %2 %3")
