@@ -14,17 +14,6 @@ const QString kCriarVersaoEsquema = QStringLiteral("CREATE TABLE VERSAO_ESQUEMA 
                                                    ")");
 constexpr int kChaveDuplicada = -803;
 
-// Uma consulta por tabela, mas num só comando; o nome vem do catálogo, entre aspas.
-const QString kLinhasPorTabela = QStringLiteral(
-    "EXECUTE BLOCK RETURNS (TABELA VARCHAR(63), LINHAS BIGINT) AS\n"
-    "BEGIN\n"
-    "    FOR SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS\n"
-    "        WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1 INTO :TABELA DO\n"
-    "    BEGIN\n"
-    "        EXECUTE STATEMENT 'SELECT COUNT(*) FROM \"' || REPLACE(TABELA, '\"', '\"\"') || '\"' INTO :LINHAS;\n"
-    "        SUSPEND;\n"
-    "    END\n"
-    "END");
 } // namespace
 
 int TModuloDados::VersaoDoEsquema()
@@ -105,21 +94,4 @@ bool TModuloDados::AplicarMigracao(const TMigracao& migracao)
         aplicada = true;
     });
     return aplicada;
-}
-
-QMap<QString, qint64> TModuloDados::LinhasPorTabela()
-{
-    return ContarLinhas(ConexaoFD());
-}
-
-QMap<QString, qint64> TModuloDados::ContarLinhas(const QSqlDatabase& conexao)
-{
-    QSqlQuery consulta(conexao);
-    consulta.setForwardOnly(true);
-    if (!consulta.exec(kLinhasPorTabela))
-        throw EErroBanco(consulta.lastError().text().toStdString(), consulta.lastError().nativeErrorCode().toInt());
-    QMap<QString, qint64> linhas;
-    while (consulta.next())
-        linhas.insert(consulta.value(0).toString(), consulta.value(1).toLongLong());
-    return linhas;
 }

@@ -1,43 +1,14 @@
 #include "core/u_AtualizacaoBase.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <memory>
 
+#include "core/u_Backup.h"
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
-#include "core/u_Relogio.h"
 
 namespace {
-
-// "servidor:/caminho" ou "servidor/porta:/caminho"; um caminho local (também "C:...") é do motor embutido
-bool localNoServidor(const QString& local)
-{
-    const int doisPontos = local.indexOf(QLatin1Char(':'));
-    return doisPontos > 1 && !local.startsWith(QLatin1Char('/'));
-}
-
-void rodar(const QString& programa, const QStringList& argumentos, const QString& oQue)
-{
-    QProcess processo;
-    processo.setProcessChannelMode(QProcess::MergedChannels);
-    processo.start(programa, argumentos);
-    if (!processo.waitForStarted())
-        throw std::runtime_error(QStringLiteral("%1: não foi possível rodar o %2 (pacote firebird3.0-utils)")
-                                     .arg(oQue, programa)
-                                     .toStdString());
-    processo.waitForFinished(-1);
-    if (processo.exitStatus() != QProcess::NormalExit || processo.exitCode() != 0)
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(oQue, QString::fromLocal8Bit(processo.readAll()).trimmed()).toStdString());
-}
 
 QString versaoComDigitos(int n)
 {
@@ -63,79 +34,16 @@ std::unique_ptr<QLabel> avisoDeEspera(int de, int para)
     return aviso;
 }
 
+// A cópia de antes das migrações é um backup verificado como os diários, na mesma pasta.
+QString BackupVerificado(TModuloDados& modulo, const QString& pasta)
+{
+    const TResultadoBackup backup = FazerBackupVerificado(pasta, modulo.OrigemDoBackup());
+    if (!backup.verificado)
+        throw std::runtime_error(backup.erro.toStdString());
+    return backup.arquivo;
+}
+
 } // namespace
-
-QString PastaDasCopias()
-{
-    const QString dados = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return dados + QStringLiteral("/osvendas/backups");
-}
-
-QString CopiaVerificadaComGbak(TModuloDados& modulo, const QString& pasta, const QString& nome)
-{
-    if (!QDir().mkpath(pasta))
-        throw std::runtime_error(QStringLiteral("não foi possível criar a pasta %1").arg(pasta).toStdString());
-    QSqlDatabase conexao = modulo.ConexaoFD();
-    const QString local = conexao.databaseName();
-    const QMap<QString, qint64> antes = modulo.LinhasPorTabela();
-
-    QStringList autenticacao{QStringLiteral("-user"), conexao.userName()};
-    if (localNoServidor(local))
-        autenticacao << QStringLiteral("-password") << conexao.password();
-
-    const QString arquivo = QDir(pasta).filePath(nome);
-    const QString parcial = arquivo + QStringLiteral(".parcial");
-    QFile::remove(parcial);
-    QTemporaryDir temporaria;
-    const QString teste = temporaria.filePath(QStringLiteral("RESTAURADA.FDB"));
-    const bool embutido = !localNoServidor(local);
-    // o motor embutido abre o arquivo num só processo: o gbak só entra com a conexão fechada
-    if (embutido)
-        conexao.close();
-    auto reabrir = [&] {
-        if (embutido && !conexao.isOpen() && !conexao.open())
-            throw std::runtime_error(
-                QStringLiteral("a base não reabriu depois da cópia: %1").arg(conexao.lastError().text()).toStdString());
-    };
-    try {
-        rodar(QStringLiteral("gbak"),
-              QStringList{QStringLiteral("-b"), QStringLiteral("-g")} + autenticacao + QStringList{local, parcial},
-              QStringLiteral("cópia de segurança"));
-        QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner);
-        reabrir();
-        // a cópia só vale se volta: restauração de teste e as mesmas linhas em cada tabela
-        rodar(QStringLiteral("gbak"),
-              QStringList{QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), parcial, teste},
-              QStringLiteral("restauração de teste da cópia"));
-        QMap<QString, qint64> depois;
-        {
-            const QString nomeConexao = QStringLiteral("conferencia_copia");
-            {
-                QSqlDatabase restaurada = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nomeConexao);
-                restaurada.setDatabaseName(teste);
-                restaurada.setUserName(QStringLiteral("SYSDBA"));
-                restaurada.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252"));
-                if (!restaurada.open())
-                    throw std::runtime_error(QStringLiteral("a cópia restaurada não abriu: %1")
-                                                 .arg(restaurada.lastError().text())
-                                                 .toStdString());
-                depois = TModuloDados::ContarLinhas(restaurada);
-                restaurada.close();
-            }
-            QSqlDatabase::removeDatabase(nomeConexao);
-        }
-        if (depois != antes)
-            throw std::runtime_error("a cópia restaurada não tem as mesmas linhas da base");
-    } catch (...) {
-        QFile::remove(parcial);
-        reabrir();
-        throw;
-    }
-    QFile::remove(arquivo);
-    if (!QFile::rename(parcial, arquivo))
-        throw std::runtime_error(QStringLiteral("não foi possível gravar %1").arg(arquivo).toStdString());
-    return arquivo;
-}
 
 bool AtualizarBaseNoInicio(TModuloDados& modulo)
 {
@@ -149,7 +57,6 @@ bool AtualizarBaseNoInicio(TModuloDados& modulo)
                             QString(), TIcone::Erro);
         return false;
     }
-    opcoes.pastaCopias = PastaDasCopias();
     return AtualizarBaseNoInicio(modulo, opcoes);
 }
 
@@ -184,13 +91,11 @@ bool AtualizarBaseNoInicio(TModuloDados& modulo, const TOpcoesAtualizacao& opcoe
     }
 
     const auto aviso = avisoDeEspera(versao, doPrograma);
-    const QString nome = QStringLiteral("BASE_antes_da_versao_%1_%2.fbk")
-                             .arg(doPrograma)
-                             .arg(Agora().toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
+    const QString pasta =
+        opcoes.pastaCopias.isEmpty() ? PastaDeBackupPadrao(modulo.ConexaoFD().databaseName()) : opcoes.pastaCopias;
     QString copia;
     try {
-        copia = opcoes.copia ? opcoes.copia(modulo, opcoes.pastaCopias, nome)
-                             : CopiaVerificadaComGbak(modulo, opcoes.pastaCopias, nome);
+        copia = opcoes.copia ? opcoes.copia(modulo, pasta) : BackupVerificado(modulo, pasta);
     } catch (const std::exception& erro) {
         Dialogos().mensagem(QStringLiteral("A base de dados precisa ser atualizada da versão %1 para a %2, mas a "
                                            "cópia de segurança falhou e a base não foi alterada: %3")

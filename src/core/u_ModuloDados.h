@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
-#include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -542,10 +541,6 @@ public:
     // até o fim (outra estação que tente o mesmo espera). false: a base já não estava na versão
     // anterior (outra estação migrou antes), nada feito. Falha: tudo desfeito e EErroBanco.
     bool AplicarMigracao(const TMigracao& migracao);
-    // "TABELA" -> linhas de cada tabela do usuário (conferência das cópias de segurança).
-    QMap<QString, qint64> LinhasPorTabela();
-    // O mesmo numa outra conexão (a base restaurada de uma cópia, para comparar).
-    static QMap<QString, qint64> ContarLinhas(const QSqlDatabase& conexao);
 
     // --- impressão (printing/dm_Impressao.cpp) ---
     // Cupom da venda na impressora de vendas (Impressora.ini); visualiza se vp_Preview_Venda é "SIM".

@@ -9,64 +9,25 @@
 #include <QSqlError>
 #include <QThread>
 
+#include "bases_teste.h"
 #include "catalogo_esquema.h"
 #include "core/u_AtualizacaoBase.h"
+#include "core/u_Backup.h"
+#include "core/u_ContagemLinhas.h"
 #include "core/u_Migracoes.h"
 #include "support/suporte.h"
 
 namespace {
-
-QString dados(const QString& nome)
-{
-    return AmbienteTeste::pastaFontes() + QStringLiteral("/tests/core/dados/") + nome;
-}
-
-QString rodarIsql(const QString& roteiro)
-{
-    QProcess isql;
-    isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8")});
-    isql.write(roteiro.toUtf8());
-    isql.closeWriteChannel();
-    isql.waitForFinished(-1);
-    const QString saida = QString::fromUtf8(isql.readAll());
-    if (isql.exitCode() != 0 || saida.contains(QLatin1String("Statement failed")))
-        qFatal("isql-fb falhou: %s", qPrintable(saida));
-    return saida;
-}
-
-// Base nova feita só pelos roteiros dados (no formato do isql) e pelo SQL extra.
-void criarBase(const QString& caminho, const QStringList& roteiros, const QString& extra = QString())
-{
-    rodarIsql(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;\n")
-                  .arg(caminho));
-    QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), caminho});
-    QString roteiro = QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n").arg(caminho);
-    for (const QString& arquivo : roteiros)
-        roteiro += QStringLiteral("INPUT '%1';\n").arg(arquivo);
-    roteiro += extra + QStringLiteral("\nCOMMIT;\n");
-    rodarIsql(roteiro);
-}
-
-// O módulo do ambiente passa a usar outra base.
-void usarBase(AmbienteTeste& amb, const QString& caminho)
-{
-    amb.escreverConfig({QStringLiteral("[CONEXAO]"), QStringLiteral("StrCon=") + caminho,
-                        QStringLiteral("Modulo=C0M_ORDEM_DE_SERVICO"), QStringLiteral("Preview_na_Venda=SIM"),
-                        QStringLiteral("[APARENCIA]"), QStringLiteral("Estilo=Amakrits")});
-    QVERIFY(amb.criarModulo());
-}
 
 // Opções com as migrações do programa e uma cópia de mentira que só conta as chamadas.
 TOpcoesAtualizacao opcoesSemCopia(int* copias, const QVector<TMigracao>& migracoes = LerMigracoes())
 {
     TOpcoesAtualizacao opcoes;
     opcoes.migracoes = migracoes;
-    opcoes.pastaCopias = QStringLiteral("/nao/usada");
-    opcoes.copia = [copias](TModuloDados&, const QString&, const QString& nome) {
+    opcoes.pastaCopias = QStringLiteral("/copias");
+    opcoes.copia = [copias](TModuloDados&, const QString& pasta) {
         ++*copias;
-        return QStringLiteral("/copias/") + nome;
+        return pasta + QStringLiteral("/BASE.fbk");
     };
     return opcoes;
 }
@@ -213,12 +174,14 @@ private slots:
         AmbienteTeste amb;
         const QStringList nova = CatalogoDoEsquema(amb.modulo()->ConexaoFD());
         const QString antiga = amb.pastaTemporaria() + QStringLiteral("/ANTIGA.FDB");
-        criarBase(antiga, {dados(QStringLiteral("esquema_versao1.sql")), dados(QStringLiteral("linhas_versao1.sql"))},
-                  extra);
-        usarBase(amb, antiga);
+        CriarBaseDeRoteiros(
+            antiga,
+            {DadoDeTeste(QStringLiteral("esquema_versao1.sql")), DadoDeTeste(QStringLiteral("linhas_versao1.sql"))},
+            extra);
+        QVERIFY(UsarBase(amb, antiga));
         TModuloDados& m = *amb.modulo();
         QCOMPARE(m.VersaoDoEsquema(), 1);
-        const QMap<QString, qint64> linhasAntes = m.LinhasPorTabela();
+        const QHash<QString, qint64> linhasAntes = linhasDe(m);
         for (auto it = linhasAntes.cbegin(); it != linhasAntes.cend(); ++it)
             QVERIFY2(it.value() > 0 || it.key() == "NUMEROS_RESERVADOS", qPrintable(it.key() + " vazia"));
 
@@ -228,18 +191,17 @@ private slots:
         const int final = VersaoFinal(LerMigracoes());
         QCOMPARE(
             amb.dialogos().mensagens(),
-            QStringList{
-                QStringLiteral("Base atualizada da versão 1 para a %1; cópia de segurança em /copias/").arg(final) +
-                amb.dialogos().ultimaMensagem().section(QStringLiteral("/copias/"), 1)});
+            QStringList{QStringLiteral("Base atualizada da versão 1 para a %1; cópia de segurança em /copias/BASE.fbk")
+                            .arg(final)});
         QCOMPARE(m.VersaoDoEsquema(), final);
 
         const QStringList diferencas = DiferencasDeCatalogo(nova, CatalogoDoEsquema(m.ConexaoFD()));
         QVERIFY2(diferencas.isEmpty(), qPrintable("nova (-) x migrada (+):\n" + diferencas.join('\n')));
 
-        QMap<QString, qint64> esperadas = linhasAntes;
+        QHash<QString, qint64> esperadas = linhasAntes;
         esperadas.insert(QStringLiteral("VERSAO_ESQUEMA"), 1);
         esperadas.insert(QStringLiteral("NUMEROS_RESERVADOS"), 0);
-        QCOMPARE(m.LinhasPorTabela(), esperadas);
+        QCOMPARE(linhasDe(m), esperadas);
         QCOMPARE(amb.valor("SELECT NOME FROM CLIENTES WHERE CDCONTROLE = 1").toString(),
                  QStringLiteral("JOSÉ DA CONCEIÇÃO"));
     }
@@ -250,10 +212,11 @@ private slots:
     {
         AmbienteTeste amb;
         const QString antiga = amb.pastaTemporaria() + QStringLiteral("/ANTIGA.FDB");
-        criarBase(antiga, {dados(QStringLiteral("esquema_versao1.sql")), dados(QStringLiteral("linhas_versao1.sql"))});
-        usarBase(amb, antiga);
+        CriarBaseDeRoteiros(antiga, {DadoDeTeste(QStringLiteral("esquema_versao1.sql")),
+                                     DadoDeTeste(QStringLiteral("linhas_versao1.sql"))});
+        QVERIFY(UsarBase(amb, antiga));
         TModuloDados& m = *amb.modulo();
-        // a cópia de verdade: gbak, restauração de teste e linhas conferidas
+        // a cópia de verdade: o backup verificado (restauração de teste e linhas conferidas)
         TOpcoesAtualizacao opcoes;
         opcoes.migracoes = LerMigracoes();
         opcoes.pastaCopias = amb.pastaTemporaria() + QStringLiteral("/copias");
@@ -261,7 +224,6 @@ private slots:
         const QStringList copias = QDir(opcoes.pastaCopias).entryList({QStringLiteral("*.fbk")}, QDir::Files);
         QCOMPARE(copias.size(), 1);
         QVERIFY(amb.dialogos().ultimaMensagem().endsWith(opcoes.pastaCopias + '/' + copias.first()));
-        QVERIFY(QDir(opcoes.pastaCopias).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
 
         const int nros = m.NumeroNovaOS();
         QCOMPARE(nros, 2);
@@ -300,7 +262,7 @@ private slots:
                                 "UPDATE MARCAS SET MODELO = 'TROCADO';\n"
                                 "CREATE INDEX IDX_FALHA ON TABELA_QUE_NAO_EXISTE (A);\n"));
         const QStringList esquemaAntes = CatalogoDoEsquema(m.ConexaoFD());
-        const QMap<QString, qint64> linhasAntes = m.LinhasPorTabela();
+        const QHash<QString, qint64> linhasAntes = linhasDe(m);
         const QVariant modelos = amb.valor("SELECT LIST(MODELO) FROM MARCAS");
 
         int copias = 0;
@@ -315,7 +277,7 @@ private slots:
         QVERIFY2(mensagem.contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")), qPrintable(mensagem));
         QCOMPARE(m.VersaoDoEsquema(), versao);
         QCOMPARE(DiferencasDeCatalogo(esquemaAntes, CatalogoDoEsquema(m.ConexaoFD())), QStringList());
-        QCOMPARE(m.LinhasPorTabela(), linhasAntes);
+        QCOMPARE(linhasDe(m), linhasAntes);
         QCOMPARE(amb.valor("SELECT LIST(MODELO) FROM MARCAS"), modelos);
     }
 
@@ -326,9 +288,7 @@ private slots:
         TModuloDados& m = *amb.modulo();
         amb.exec("UPDATE VERSAO_ESQUEMA SET VERSAO = 1");
         TOpcoesAtualizacao opcoes = opcoesSemCopia(nullptr);
-        opcoes.copia = [](TModuloDados&, const QString&, const QString&) -> QString {
-            throw std::runtime_error("disco cheio");
-        };
+        opcoes.copia = [](TModuloDados&, const QString&) -> QString { throw std::runtime_error("disco cheio"); };
         QVERIFY(!AtualizarBaseNoInicio(m, opcoes));
         QVERIFY2(amb.dialogos().ultimaMensagem().endsWith(QStringLiteral("a cópia de segurança falhou e a base não "
                                                                          "foi alterada: disco cheio")),
