@@ -9,7 +9,7 @@ PACOTES=(
     cups cups-client cups-pdf poppler-utils
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth locales libbenchmark-dev
-    qt6-translations-l10n desktop-file-utils libxcb1-dev
+    qt6-translations-l10n desktop-file-utils libxcb1-dev libgtk-3-bin
     libqrencode-dev zbar-tools
 )
 FALTAM=()

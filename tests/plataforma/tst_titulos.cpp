@@ -2,7 +2,9 @@
 // início do programa (login feito), sem nada acrescentado. E o ícone e a classe que o gerenciador de
 // janelas usa para ligar as janelas ao atalho do menu.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -100,13 +102,14 @@ struct TVisto
     QString tituloNoX;  // o que o gerenciador de janelas recebe
     QStringList classe; // WM_CLASS
     QList<int> icones;  // lados dos ícones da janela
+    int largura = 0;
 };
 
 TVisto Ver(QWidget* janela)
 {
     if (!QTest::qWaitForWindowExposed(janela))
         qWarning("janela não apareceu: %s", qPrintable(janela->objectName()));
-    return {janela->windowTitle(), TituloNoX(janela), ClasseNoX(janela), TamanhosDoIconeNoX(janela)};
+    return {janela->windowTitle(), TituloNoX(janela), ClasseNoX(janela), TamanhosDoIconeNoX(janela), janela->width()};
 }
 
 } // namespace
@@ -276,6 +279,11 @@ private slots:
         QVERIFY2(viu, "a caixa não abriu");
         QCOMPARE(visto.titulo, titulo);
         QCOMPARE(visto.tituloNoX, titulo);
+        // a caixa de entrada é pequena: precisa de largura para o título não sair cortado na barra
+        QFont negrito = QApplication::font();
+        negrito.setBold(true);
+        QVERIFY2(visto.largura >= QFontMetrics(negrito).horizontalAdvance(titulo) + 100,
+                 qPrintable(QStringLiteral("caixa de %1 px para o título").arg(visto.largura)));
     }
 
     // O gerenciador de janelas liga as janelas ao atalho do menu pela classe (StartupWMClass) e
