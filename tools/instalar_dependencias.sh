@@ -9,6 +9,8 @@ PACOTES=(
     cups cups-client cups-pdf poppler-utils
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth locales libbenchmark-dev
+    qt6-translations-l10n desktop-file-utils libxcb1-dev
+    libqrencode-dev zbar-tools
 )
 FALTAM=()
 for p in "${PACOTES[@]}"; do

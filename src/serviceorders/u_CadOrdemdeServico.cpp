@@ -22,6 +22,9 @@
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "serviceorders/u_AvisoOS.h"
+#include "serviceorders/u_HistoricoIMEI.h"
+#include "customers/u_BuscaClientes.h"
 #include "serviceorders/u_RegrasOS.h"
 #include "ui_u_CadOrdemdeServico.h"
 
@@ -154,8 +157,15 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     // o rótulo do funcionário e a lista que o substitui ocupam o mesmo espaço
     ui->lbl_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
     ui->cb_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
-    // o aviso ao cliente ainda não tem ação: o lugar fica reservado
-    ui->btn_AvisarWhatsApp->hide();
+    // aviso ao cliente pelo WhatsApp (u_AvisoOS) e histórico do aparelho ao sair do IMEI
+    // (u_HistoricoIMEI), só numa OS nova ou em alteração
+    ui->btn_AvisarWhatsApp->setText(QStringLiteral("Avisar pelo\nWhatsApp"));
+    ui->btn_AvisarWhatsApp->setToolTip(QStringLiteral("Avisar pelo WhatsApp"));
+    ui->btn_AvisarWhatsApp->setMinimumWidth(ui->btn_AvisarWhatsApp->sizeHint().width());
+    connect(ui->btn_AvisarWhatsApp, &QToolButton::clicked, this, [this] { AvisarClienteDaOS(numeroOS()); });
+    m_historicoIMEI = InstalarHistoricoIMEI(
+        ui->pnl_HistoricoIMEI, ui->edt_IMEI, [this] { return numeroOS(); },
+        [this] { return ui->btn_CancelarOS->isEnabled(); });
 
     // escondidos até as regras os mostrarem
     for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
@@ -167,7 +177,7 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     estiloTotal(false);
 
     // cliente: a lista compartilhada de clientes, escolhida pelo nome
-    ui->LCD_Cliente->vincular(ModuloDados->Qry_Clientes, QStringLiteral("NOME"));
+    LigarBuscaDeClientes(ui->LCD_Cliente);
     ui->LCD_Cliente->definirPesquisa(
         QStringLiteral("Clientes"),
         {{QStringLiteral("NOME"), QStringLiteral("Nome")}, {QStringLiteral("CELULAR"), QStringLiteral("Celular")}});

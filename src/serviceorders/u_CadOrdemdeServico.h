@@ -14,6 +14,7 @@ class QComboBox;
 class QMenu;
 struct TEstadoTelaOS;
 struct TOrdemServico;
+class TPainelHistoricoIMEI;
 
 class Tfrm_CadOrdemdeServico : public QDialog
 {
@@ -115,4 +116,5 @@ private:
     bool m_imprimirLiberado = false; // o menu "Imprimir" (começa desabilitado)
     QString VPRETORNO;
     QImage m_figuraPIN;
+    TPainelHistoricoIMEI* m_historicoIMEI = nullptr; // dentro de pnl_HistoricoIMEI
 };

@@ -14,6 +14,7 @@
 #include "core/u_Valores.h"
 #include "serviceorders/u_CadOrdemdeServico.h"
 #include "serviceorders/u_EstadosOS.h"
+#include "serviceorders/u_HistoricoIMEI.h"
 #include "serviceorders/u_RegrasOS.h"
 #include "ui_u_CadOrdemdeServico.h"
 
@@ -65,6 +66,7 @@ void Tfrm_CadOrdemdeServico::estadoEdicao()
 void Tfrm_CadOrdemdeServico::limparCampos()
 {
     m_carregando = true;
+    m_historicoIMEI->limpar();
     ui->lbl_Telefone->clear();
     ModuloDados->Qry_Servicos_OS->fechar();
     ui->rb_Celular->group()->setExclusive(false);
@@ -128,6 +130,7 @@ void Tfrm_CadOrdemdeServico::montarListaStatus()
 
 bool Tfrm_CadOrdemdeServico::CarregarOS(int nros)
 {
+    m_historicoIMEI->limpar();
     mostrarFigura(QImage::fromData(ModuloDados->SimboloAcessoDaOS(nros)));
     const TOrdemServico os = ModuloDados->FOrdemServico(nros);
     if (os.fNROS == 0) {
