@@ -1,5 +1,5 @@
 // Capturas da ordem de serviço: nova (em digitação) e carregadas (retirada com pagamento
-// parcial, devolvida sem reparo).
+// parcial, devolvida sem reparo) e em alteração com o pagamento aberto.
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -116,5 +116,18 @@ REGISTRAR_CAPTURA(frm_CadOrdemdeServico_SemReparo)
                            padraoDesenhado(ctx));
     auto janela = std::make_unique<Tfrm_CadOrdemdeServico>();
     janela->CarregarOS(1042);
+    return janela;
+}
+
+// Em alteração, trocada para Retirado com "PAGO ?" marcado: o painel do pagamento aberto.
+REGISTRAR_CAPTURA(frm_CadOrdemdeServico_Pagamento)
+{
+    gravarOS(ctx, 1043, QStringLiteral("Finalizada"), {350.0, 120.0});
+    auto janela = std::make_unique<Tfrm_CadOrdemdeServico>();
+    janela->CarregarOS(1043);
+    janela->btn_AlterarOSClick();
+    janela->findChild<QComboBox*>(QStringLiteral("cb_Status"))->setEditText(QStringLiteral("Retirado"));
+    janela->findChild<QAbstractButton*>(QStringLiteral("cb_Pago"))->setChecked(true);
+    janela->findChild<QComboBox*>(QStringLiteral("cb_FormaPagamento"))->setEditText(QStringLiteral("PIX"));
     return janela;
 }
