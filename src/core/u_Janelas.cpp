@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -32,6 +34,23 @@ QMargins margensDaMoldura(const QWidget* janela)
     return {};
 }
 
+void posicionarMoldura(QWidget* janela, const QPoint& canto);
+
+// Sem nenhuma moldura conhecida (a primeira janela do programa na tela), a posição é corrigida
+// assim que o gerenciador de janelas põe as bordas.
+void corrigirQuandoTiverMoldura(QWidget* janela, const QPoint& canto, int tentativas)
+{
+    QPointer<QWidget> alvo(janela);
+    QTimer::singleShot(50, janela, [alvo, canto, tentativas] {
+        if (!alvo || !alvo->isVisible() || !alvo->windowHandle())
+            return;
+        if (!alvo->windowHandle()->frameMargins().isNull())
+            posicionarMoldura(alvo, canto);
+        else if (tentativas > 1)
+            corrigirQuandoTiverMoldura(alvo, canto, tentativas - 1);
+    });
+}
+
 // Antes de a janela existir na tela, move() posiciona a moldura. Depois (no aparecer), a posição
 // vai para a área de dentro, deslocada pela moldura: move() e a moldura do próprio sistema de
 // janelas, ainda sem as bordas, deixariam a barra de título acima do canto pedido.
@@ -43,6 +62,8 @@ void posicionarMoldura(QWidget* janela, const QPoint& canto)
     }
     const QMargins m = margensDaMoldura(janela);
     janela->setGeometry(QRect(canto + QPoint(m.left(), m.top()), janela->size()));
+    if (m.isNull())
+        corrigirQuandoTiverMoldura(janela, canto, 20);
 }
 
 class TCentralizador : public QObject

@@ -35,20 +35,28 @@ public:
             return FakeDialogos::executarModal(janela);
         auto roteiro = m_roteiros.dequeue();
         abertas << janela->objectName();
+        // o que o gerenciador de janelas faz: a modal fica ativa e, fechada, devolve a ativação
+        QWidget* antes = QApplication::activeWindow();
         QTimer::singleShot(0, janela, [janela, roteiro] {
+            QApplication::setActiveWindow(janela);
             if (!QTest::qWaitForWindowActive(janela))
                 qWarning("janela modal não ficou ativa");
             roteiro(janela);
             if (janela->isVisible())
                 janela->reject();
         });
-        return janela->exec();
+        const int resultado = janela->exec();
+        if (antes)
+            QApplication::setActiveWindow(antes);
+        return resultado;
     }
     QStringList abertas;
 
 private:
     QQueue<std::function<void(QDialog*)>> m_roteiros;
 };
+
+QStringList* g_caminho = nullptr; // o caminho até aqui, para a mensagem de quando o foco some
 
 // Teclas no controle que tem o foco, como o balconista as aperta.
 QWidget* foco()
@@ -57,10 +65,15 @@ QWidget* foco()
 }
 void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
+    if (!foco())
+        qFatal("nenhum controle com o foco para a tecla %d depois de %s", int(k),
+               g_caminho ? qPrintable(g_caminho->join(',')) : "");
     QTest::keyClick(foco(), k, m);
 }
 void digitar(const QString& texto)
 {
+    if (!foco())
+        qFatal("nenhum controle com o foco para digitar %s", qPrintable(texto));
     QTest::keyClicks(foco(), texto);
 }
 QString nomeDoFoco()
@@ -101,10 +114,13 @@ private slots:
         InstalarDestinoImpressao(&destino);
         TArquivoIni(ArquivoImpressoras()).gravar("IMPRESSORA_VENDAS", "NOME", "TERMICA");
         amb.modulo()->vp_Preview_Venda = "NAO";
+        // a loja já tem os seus dados: a janela principal não pede a empresa
+        amb.modulo()->InserirEmpresa("LOJA", "RUA", "", "", "", "", "", "", "", "", "1", "", "SP", "");
         const int capa = produto(amb, "CAPA", 10, "7891");
         const int cabo = produto(amb, "CABO", 15.5, "7892");
 
         QStringList caminho;
+        g_caminho = &caminho;
         dialogos.quandoAbrir([&](QDialog*) {
             caminho << nomeDoFoco();
             digitar("7891");
