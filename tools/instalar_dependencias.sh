@@ -9,6 +9,7 @@ PACOTES=(
     cups cups-client cups-pdf poppler-utils
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth locales libbenchmark-dev
+    xdotool openbox x11-utils
 )
 FALTAM=()
 for p in "${PACOTES[@]}"; do

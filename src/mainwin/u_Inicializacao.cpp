@@ -12,6 +12,7 @@
 #include "access/u_Senha.h"
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
+#include "core/u_SaidaPorSinal.h"
 #include "mainwin/u_GerenciadorEstilos.h"
 #include "mainwin/u_Principal.h"
 #include "printing/u_ListaImpressoras.h"
@@ -53,7 +54,8 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
 
     auto modulo = std::make_unique<TModuloDados>();
     if (!modulo->ok())
-        return 1; // a mensagem já foi mostrada; o login não aparece
+        return 1;            // a mensagem já foi mostrada; o login não aparece
+    InstalarSaidaPorSinal(); // depois de conectar: o motor embutido põe os seus tratadores ao conectar
 
     try {
         Tfrm_Principal principal; // a janela principal do programa, ainda escondida

@@ -815,6 +815,9 @@ bool Tfrm_CadOrdemdeServico::salvarAlteracao(const QByteArray& figura)
     }
     if (!conferirTextos())
         return false;
+    if (!ValorAceito(ui->edt_ValorPago->text(), QStringLiteral("Valor pago"), ui->edt_ValorPago) ||
+        !ValorAceito(ui->edt_ValorDevolvido->text(), QStringLiteral("Valor devolvido"), ui->edt_ValorDevolvido))
+        return false;
 
     const int nros = numeroOS();
     const QStringList f = flagsDoEstado();
@@ -1014,6 +1017,8 @@ void Tfrm_CadOrdemdeServico::btn_OkClick()
         return;
     double valor = 0;
     auto lerValor = [this, &valor] {
+        if (!ValorAceito(ui->edt_Valor->text(), QStringLiteral("Valor"), ui->edt_Valor))
+            return false;
         if (LerValor(ui->edt_Valor->text(), valor))
             return true;
         Dialogos().mensagem(
