@@ -682,4 +682,19 @@ SELECT
 FROM PEDIDO_DE_COMPRA PC
 LEFT JOIN CLIENTES C ON C.CDCONTROLE = PC.CDCLIENTE;
 
+/*==================================================================================================
+  Versão do esquema
+==================================================================================================*/
+
+/* Uma linha só (ID 1). A versão é a da última migração de db/migracoes: uma base criada por este
+   arquivo e uma base antiga levada pelas migrações até aqui são iguais. Quem muda o esquema muda
+   este arquivo E escreve a migração seguinte, e acerta o número abaixo. */
+CREATE TABLE VERSAO_ESQUEMA (
+    ID              SMALLINT NOT NULL,
+    VERSAO          INTEGER NOT NULL,
+    ATUALIZADA_EM   TIMESTAMP,
+    CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
+);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 4, CURRENT_TIMESTAMP);
+
 COMMIT;

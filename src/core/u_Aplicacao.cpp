@@ -1,14 +1,25 @@
 #include "core/u_Aplicacao.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QLocale>
 #include <exception>
 #include <unistd.h>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Idioma.h"
 
-TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+int& AntesDaAplicacao(int& argc)
 {
+    PrepararLocaleDoSistema();
+    return argc;
+}
+} // namespace
+
+TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(AntesDaAplicacao(argc), argv)
+{
+    InstalarPortugues();
 }
 
 bool TAplicacao::notify(QObject* receptor, QEvent* evento)
@@ -31,4 +42,13 @@ void PrepararAmbienteFirebird()
     QDir().mkpath(pasta);
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FIREBIRD_LOCK", pasta.toLocal8Bit());
+}
+
+QIcon IconeDoPrograma()
+{
+    // cada tamanho desenhado para ele: o gerenciador de janelas escolhe o da barra e o do título
+    QIcon icone(QStringLiteral(":/icones/osvendas.png"));
+    for (const int tamanho : {16, 22, 24, 32, 48, 64, 128})
+        icone.addFile(QStringLiteral(":/icones/hicolor/%1x%1/osvendas.png").arg(tamanho), QSize(tamanho, tamanho));
+    return icone;
 }

@@ -7,9 +7,12 @@
 #include <ibase.h>
 
 #include "core/u_ArquivoIni.h"
+#include "core/u_Backup.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Relogio.h"
 #include "core/u_VigiaEspera.h"
+#include "core/u_Valores.h"
+#include "util/u_alicerce_com.h"
 
 TModuloDados* ModuloDados = nullptr;
 
@@ -53,6 +56,13 @@ const QString kSemReconectar =
     QStringLiteral("A conexão com o banco de dados foi perdida e ainda não foi possível reconectar. Confira se o "
                    "servidor está ligado e a rede funcionando, e tente de novo.");
 
+// Servidores antigos: todos com esta senha do SYSDBA. Só vale para um Config.ini sem Usuario/Senha
+// e a barra de status avisa; tools/preparar_servidor.sh troca por um usuário da loja.
+const QString kUsuarioAntigo = QStringLiteral("sysdba");
+const QString kSenhaAntiga = QStringLiteral("tulipvane");
+// O papel que tools/preparar_servidor.sh cria com os direitos do programa
+const QString kPapelPadrao = QStringLiteral("OSVENDAS_PROGRAMA");
+
 std::string mensagemDeConexao(const QString& mensagem, const QSqlError& erro)
 {
     return (mensagem + QStringLiteral("\n\nDetalhe: ") + textoDoErro(erro)).toStdString();
@@ -64,8 +74,6 @@ TModuloDados::TModuloDados(QObject* parent) : QObject(parent)
     ModuloDados = this;
     m_nomeConexao = QStringLiteral("ConexaoFD_%1").arg(++g_conexoes);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeConexao);
-    db.setUserName(QStringLiteral("sysdba"));
-    db.setPassword(QStringLiteral("tulipvane"));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252"));
 
     Qry_Cidades = novoDataset(QStringLiteral("Qry_Cidades"), {QStringLiteral("SELECT * FROM CIDADES ORDER BY CIDADE")});
@@ -156,8 +164,39 @@ bool TModuloDados::DataModuleCreate()
         return false;
     }
 
+    // Acesso: o do Config.ini (senha cifrada); sem ele, o motor embutido não pede senha e um servidor
+    // antigo ainda aceita a senha de fábrica
+    const QString usuario = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Usuario"), QString()).trimmed();
+    const QString senhaCifrada = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Senha"), QString()).trimmed();
+    QString senha;
+    vp_senha_padrao = false;
+    m_papel.clear();
+    if (!usuario.isEmpty()) {
+        try {
+            senha = Crypt(QStringLiteral("D"), senhaCifrada);
+        } catch (const EConversao&) {
+            Dialogos().mensagem(QStringLiteral("Erro ocorrido : a senha de Config.ini (CONEXAO, Senha) não é um texto "
+                                               "cifrado válido; copie de novo as linhas que tools/preparar_servidor.sh "
+                                               "mostrou."));
+            return false;
+        }
+        m_papel = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Papel"), kPapelPadrao).trimmed();
+    }
     QSqlDatabase db = ConexaoFD();
     db.close();
+    if (!usuario.isEmpty()) {
+        db.setUserName(usuario);
+        db.setPassword(senha);
+    } else if (LocalNoServidor(local)) {
+        db.setUserName(kUsuarioAntigo);
+        db.setPassword(kSenhaAntiga);
+        vp_senha_padrao = true;
+    } else {
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(QString());
+    }
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252") +
+                         (m_papel.isEmpty() ? QString() : QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + m_papel));
     db.setDatabaseName(local);
     if (!db.open()) {
         Dialogos().mensagem(QStringLiteral("Erro ocorrido : ") + textoDoErro(db.lastError()));
@@ -165,6 +204,17 @@ bool TModuloDados::DataModuleCreate()
     }
     vp_conexao_estabelecida = local;
     return true;
+}
+
+TOrigemBackup TModuloDados::OrigemDoBackup() const
+{
+    const QSqlDatabase db = ConexaoFD();
+    TOrigemBackup origem;
+    origem.local = db.databaseName();
+    origem.usuario = db.userName();
+    origem.senha = db.password();
+    origem.papel = m_papel;
+    return origem;
 }
 
 QString TModuloDados::PegaONomedoComputador() const

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,6 +22,8 @@
 
 class QSqlError;
 class TVigiaEspera;
+struct TMigracao;
+struct TOrigemBackup;
 
 // Erro vindo do banco; what() traz o texto do próprio cliente do banco. codigoSql: o SQLCODE do
 // Firebird (-803 chave duplicada, -913 conflito com outra transação, ...), 0 quando não há.
@@ -221,6 +224,11 @@ public:
     QString PegaONomedoComputador() const;
     void DefinirNomeDaEstacao(const QString& nome) { m_nomeEstacao = nome; }
     void Setaraparencia(); // implementada em mainwin/dm_Aparencia.cpp
+    // Local e acesso desta conexão, para o backup abrir as suas (core/u_Backup.h).
+    TOrigemBackup OrigemDoBackup() const;
+    // Config.ini sem Usuario/Senha numa base de servidor: conectou com a senha antiga de fábrica
+    // (a barra de status avisa).
+    bool vp_senha_padrao = false;
 
     // A escrita: junta as linhas, liga os parâmetros por nome, executa numa transação e confere o
     // commit; qualquer falha desfaz a transação e lança EErroBanco. Dentro de EmTransacao, junta-se
@@ -518,6 +526,19 @@ public:
     // VALOR_PAGO passa a ser o valor dado (substitui, não soma).
     void QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago);
 
+    // --- versões do esquema (core/dm_Versoes.cpp) ---
+    // Versão gravada em VERSAO_ESQUEMA; 1 numa base do programa sem ela (o primeiro esquema);
+    // 0 numa base sem as tabelas do programa.
+    int VersaoDoEsquema();
+    // Aplica a migração numa transação só, junto com a nova versão; a linha da versão fica presa
+    // até o fim (outra estação que tente o mesmo espera). false: a base já não estava na versão
+    // anterior (outra estação migrou antes), nada feito. Falha: tudo desfeito e EErroBanco.
+    bool AplicarMigracao(const TMigracao& migracao);
+    // "TABELA" -> linhas de cada tabela do usuário (conferência das cópias de segurança).
+    QMap<QString, qint64> LinhasPorTabela();
+    // O mesmo numa outra conexão (a base restaurada de uma cópia, para comparar).
+    static QMap<QString, qint64> ContarLinhas(const QSqlDatabase& conexao);
+
     // --- impressão (printing/dm_Impressao.cpp) ---
     // Cupom da venda na impressora de vendas (Impressora.ini); visualiza se vp_Preview_Venda é "SIM".
     void ImprimeVenda(int NRVENDA);
@@ -537,6 +558,7 @@ public:
 private:
     QSqlQuery prepararConsulta(const QStringList& linhas, const TParametros& parametros);
     void executarComando(const QStringList& linhas, const TParametros& parametros);
+    void executarRoteiro(const QString& comando); // comando de uma migração, sem parâmetros
     TDataset* novoDataset(const QString& nome, const QStringList& linhas);
     // Conexão perdida: reabre antes da próxima operação; erro do banco vira a exceção certa.
     void garantirConexao();
@@ -586,6 +608,7 @@ private:
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;
+    QString m_papel; // papel do banco com os direitos do programa (servidor preparado)
     QHash<QString, QSqlRecord> m_estruturas;
 };
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "core/u_Aplicacao.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
@@ -27,7 +28,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent), ui(std::m
     ui->setupUi(this);
     frm_Principal = this;
     InstalarDicasBalao();
-    setWindowIcon(QIcon(QStringLiteral(":/icones/osvendas.png")));
+    setWindowIcon(IconeDoPrograma());
 
     auto* painelConexao = new QLabel(ui->BarraStatus);
     painelConexao->setObjectName(QStringLiteral("BarraStatus_Painel1"));

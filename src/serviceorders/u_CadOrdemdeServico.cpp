@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,6 +143,21 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     for (QToolButton* botao : ui->pn_BarraFerramentas->findChildren<QToolButton*>())
         botao->setMinimumWidth(botao->sizeHint().width());
 
+    // quadros que aparecem e somem guardam o lugar: nada muda de posição entre os estados
+    for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
+                       static_cast<QWidget*>(ui->gb_Pago), static_cast<QWidget*>(ui->pn_Pagamento),
+                       static_cast<QWidget*>(ui->pn_MotivoRetorno), static_cast<QWidget*>(ui->lbl_ValorFaltante),
+                       static_cast<QWidget*>(ui->btn_AvisarWhatsApp), static_cast<QWidget*>(ui->pnl_HistoricoIMEI)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+    // o rótulo do funcionário e a lista que o substitui ocupam o mesmo espaço
+    ui->lbl_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    ui->cb_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    // o aviso ao cliente ainda não tem ação: o lugar fica reservado
+    ui->btn_AvisarWhatsApp->hide();
+
     // escondidos até as regras os mostrarem
     for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
                        static_cast<QWidget*>(ui->cb_Funcionario), static_cast<QWidget*>(ui->gb_Pago),
@@ -184,6 +200,8 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
         }
     };
     connect(linhas, &TDataset::abriu, this, ajustarColunas);
+    // a consulta pode já ter as colunas de uma abertura anterior: a grade vazia já sai no desenho
+    ajustarColunas();
     ui->dbg_Servicos->verticalHeader()->hide();
     ui->dbg_Servicos->verticalHeader()->setDefaultSectionSize(ui->dbg_Servicos->fontMetrics().height() + 6);
     connect(ui->dbg_Servicos, &QAbstractItemView::doubleClicked, this, &Tfrm_CadOrdemdeServico::linhaDuploClique);
@@ -238,6 +256,8 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     AoSairDoCampo(ui->edt_DataPagto, [this] { saiuDaDataPagto(); });
     AoPressionarEnter(ui->edt_Senha, [this] { ui->edt_IMEI->setFocus(); });
     AoPressionarEnter(ui->edt_DataPagto, [this] { ui->edt_ValorPago->setFocus(); });
+    // Enter no "Valor" lança a linha (o filtro consome a tecla: o "Ok" não é apertado outra vez)
+    ui->edt_Valor->installEventFilter(this);
 
     // funcionário: duplo clique troca o rótulo por uma lista dos logins
     ui->lbl_Funcionario->setText(ModuloDados->vp_usuario_conectado);
@@ -368,9 +388,11 @@ void Tfrm_CadOrdemdeServico::limparCampos()
     ui->LCD_Cliente->limpar();
     m_cliente = 0;
     ui->gb_Cliente->setTitle(QStringLiteral("Cliente"));
-    ui->cb_Status->clear();
-    ui->cb_Marca->clear();
-    ui->cb_Modelo->clear();
+    // o texto digitado de uma lista editável não sai com a lista: apaga os dois
+    for (QComboBox* lista : {ui->cb_Status, ui->cb_Marca, ui->cb_Modelo}) {
+        lista->clear();
+        lista->clearEditText();
+    }
     ui->edt_IMEI->clear();
     ui->edt_Senha->clear();
     ui->edt_Observacao->clear();
@@ -715,16 +737,15 @@ QStringList Tfrm_CadOrdemdeServico::flagsDoEstado() const
 // Texto que a base não guardaria (fora do WIN1252, maior que a coluna): avisa e não grava.
 bool Tfrm_CadOrdemdeServico::conferirTextos()
 {
-    return TextosAceitos({
-        {ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
-        {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
-        {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
-        {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
-        {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
-        {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
-        {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
-        {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
-        {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
+    return TextosAceitos({{ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
+                          {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
+                          {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
+                          {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
+                          {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
+                          {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
+                          {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
+                          {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
+                          {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
 }
 
 void Tfrm_CadOrdemdeServico::btn_SalvarOSClick()
@@ -901,6 +922,9 @@ void Tfrm_CadOrdemdeServico::tipoAparelhoEscolhido(const QString& tipo)
     ui->cb_Marca->addItems(nomes);
     ui->cb_Marca->setCurrentIndex(-1);
     ui->cb_Marca->setEditText(QString());
+    // o modelo de outro tipo de aparelho não vale para este
+    ui->cb_Modelo->clear();
+    ui->cb_Modelo->clearEditText();
 }
 
 void Tfrm_CadOrdemdeServico::marcaEscolhida(const QString& marca)
@@ -971,6 +995,13 @@ bool Tfrm_CadOrdemdeServico::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == ui->lbl_Funcionario && evento->type() == QEvent::MouseButtonDblClick) {
         funcionarioDuploClique();
         return true;
+    }
+    if (objeto == ui->edt_Valor && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            btn_OkClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -1047,6 +1078,8 @@ void Tfrm_CadOrdemdeServico::btn_OkClick()
     } else if (m_modoServico == 2 || m_modo == 2) {
         if (!lerValor())
             return;
+        if (!totalCobreOPago(nros, valor - m_valorLinhaEditada, QStringLiteral("O valor da linha não foi alterado.")))
+            return;
         ModuloDados->AlterarServico(m_linhaEditada, valor);
         ui->edt_Problema->clear();
         ui->edt_Servico->clear();
@@ -1059,6 +1092,25 @@ void Tfrm_CadOrdemdeServico::btn_OkClick()
     ui->edt_Problema->setFocus();
 }
 
+// Mudar ou tirar uma linha de OS gravada não deixa o total abaixo do que já foi pago.
+bool Tfrm_CadOrdemdeServico::totalCobreOPago(int nros, double diferenca, const QString& consequencia)
+{
+    if (m_modo != 2)
+        return true;
+    const TOrdemServico os = ModuloDados->FOrdemServico(nros);
+    if (os.fNROS == 0)
+        return true;
+    try {
+        ConferirTotalComPago(os.fVALOR_TOTAL + diferenca, ModuloDados->ValorJaPago(nros));
+    } catch (const ERegraOS& recusa) {
+        Dialogos().mensagem(QStringLiteral("Atenção\n") + QString::fromUtf8(recusa.what()) + QLatin1Char(' ') +
+                            consequencia);
+        ui->edt_Valor->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void Tfrm_CadOrdemdeServico::linhaDuploClique()
 {
     TDataset* linhas = ModuloDados->Qry_Servicos_OS;
@@ -1066,6 +1118,7 @@ void Tfrm_CadOrdemdeServico::linhaDuploClique()
         return;
     m_modoServico = 2;
     m_linhaEditada = linhas->campo(QStringLiteral("CDCONTROLE")).toInt();
+    m_valorLinhaEditada = linhas->campo(QStringLiteral("VALOR")).toDouble();
     ui->edt_Problema->setText(linhas->campo(QStringLiteral("DEFEITO")).toString());
     ui->edt_Servico->setText(linhas->campo(QStringLiteral("SERVICO_EXECUTADO")).toString());
     ui->edt_Valor->setText(ValorSimples(linhas->campo(QStringLiteral("VALOR")).toDouble()));
@@ -1078,6 +1131,9 @@ void Tfrm_CadOrdemdeServico::ExcluirEsteServicoClick()
     if (linhas->linhaAtual() < 0)
         return;
     const int linha = linhas->campo(QStringLiteral("CDCONTROLE")).toInt();
+    if (!totalCobreOPago(numeroOS(), -linhas->campo(QStringLiteral("VALOR")).toDouble(),
+                         QStringLiteral("A linha não foi excluída.")))
+        return;
     ModuloDados->ExcluiServicos_Da_OS(linha);
     ModuloDados->AbreServicosOS(numeroOS());
     if (linha == m_linhaEditada) {
