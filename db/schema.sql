@@ -283,6 +283,15 @@ CREATE TABLE NUMEROS_RESERVADOS (
     CONSTRAINT UQ_NUMEROS_RESERVADOS_ESTACAO UNIQUE (TIPO, COMPUTADOR)
 );
 
+/* Ações do usuário gravadas (salvar OS, venda, quitação, entrada de estoque, pedido de compra):
+   cada uma grava a sua chave única na mesma transação. Se a conexão cai durante o commit, o
+   programa reconecta e procura a chave para saber se a ação foi gravada. */
+CREATE TABLE ACOES_GRAVADAS (
+    CHAVE       VARCHAR(36) NOT NULL,
+    GRAVADA_EM  TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
+    CONSTRAINT PK_ACOES_GRAVADAS PRIMARY KEY (CHAVE)
+);
+
 /*==================================================================================================
   Índices: um para cada busca, junção, filtro de data e MAX() que o programa faz
 ==================================================================================================*/
@@ -725,6 +734,6 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 3, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 4, CURRENT_TIMESTAMP);
 
 COMMIT;

@@ -11,6 +11,7 @@ PACOTES=(
     xvfb xauth locales libbenchmark-dev
     qt6-translations-l10n desktop-file-utils libxcb1-dev libgtk-3-bin
     libqrencode-dev zbar-tools
+    xdotool openbox x11-utils
 )
 FALTAM=()
 for p in "${PACOTES[@]}"; do

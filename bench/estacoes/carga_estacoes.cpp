@@ -49,13 +49,22 @@ struct TParametrosCarga
 // Tempos (ms) de cada operação de uma estação.
 using TTempos = QMap<QString, QList<double>>;
 
+// "Outra estação está gravando; tente de novo.": a estação tenta de novo, como o balconista; cada
+// tentativa conta como uma espera, e as recusas são contadas à parte ("nome (recusas)").
 template <typename F> auto medir(TTempos& tempos, const QString& nome, F&& operacao)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    auto resultado = operacao();
-    tempos[nome] << relogio.nsecsElapsed() / 1e6;
-    return resultado;
+    for (;;) {
+        QElapsedTimer relogio;
+        relogio.start();
+        try {
+            auto resultado = operacao();
+            tempos[nome] << relogio.nsecsElapsed() / 1e6;
+            return resultado;
+        } catch (const EEsperaEsgotada&) {
+            tempos[nome] << relogio.nsecsElapsed() / 1e6;
+            tempos[nome + QStringLiteral("_recusas")] << 1;
+        }
+    }
 }
 
 //--------------------------------------------------------------------------------------------------
@@ -333,18 +342,20 @@ int coordenar(const TParametrosCarga& p)
                  .arg(ordens / segundos, 0, 'f', 1)
                  .arg(vendas / segundos, 0, 'f', 1)
                  .arg((ordens + vendas) * p.linhas / segundos, 0, 'f', 1);
-    saida << QStringLiteral("%1 %2 %3 %4 %5\n")
+    saida << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                  .arg(QStringLiteral("operação"), -24)
                  .arg(QStringLiteral("vezes"), 7)
                  .arg(QStringLiteral("mediana ms"), 11)
                  .arg(QStringLiteral("p95 ms"), 9)
+                 .arg(QStringLiteral("p99 ms"), 9)
                  .arg(QStringLiteral("máx ms"), 9);
     for (auto it = tempos.cbegin(); it != tempos.cend(); ++it)
-        saida << QStringLiteral("%1 %2 %3 %4 %5\n")
+        saida << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                      .arg(it.key(), -24)
                      .arg(it.value().size(), 7)
                      .arg(percentil(it.value(), 0.5), 11, 'f', 2)
                      .arg(percentil(it.value(), 0.95), 9, 'f', 2)
+                     .arg(percentil(it.value(), 0.99), 9, 'f', 2)
                      .arg(percentil(it.value(), 1.0), 9, 'f', 2);
     if (falhou) {
         saida << "FALHOU: alguma estação parou com erro (veja acima)\n";

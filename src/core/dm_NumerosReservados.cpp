@@ -9,6 +9,9 @@ namespace {
 constexpr int kChaveDuplicada = -803; // SQLCODE de violação de chave primária ou única
 // cada volta só se repete quando outra estação mexeu nos números ao mesmo tempo
 constexpr int kVoltas = 100;
+// número que outra estação está reservando agora (transação dela ainda aberta): não se espera por
+// ele, passa-se ao seguinte
+constexpr std::chrono::milliseconds kEsperaDoNumero(150);
 
 struct TNumeracao
 {
@@ -66,6 +69,7 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
             bool desceu = false;
             for (int numero = maior + 1; numero < proprio && !desceu; ++numero) {
                 try {
+                    TEsperaCurta curta(*this, kEsperaDoNumero);
                     Executar({QStringLiteral("UPDATE NUMEROS_RESERVADOS SET NUMERO = :NUMERO, RESERVADO_EM = :AGORA"),
                               QStringLiteral("WHERE TIPO = :TIPO AND COMPUTADOR = :COMPUTADOR")},
                              {{QStringLiteral("NUMERO"), numero},
@@ -73,6 +77,8 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
                               {QStringLiteral("TIPO"), n.tipo},
                               {QStringLiteral("COMPUTADOR"), estacao}});
                     desceu = true;
+                } catch (const EEsperaEsgotada&) {
+                    // outra estação está com este número agora: tenta o seguinte
                 } catch (const EErroBanco& erro) {
                     if (erro.codigoSql != kChaveDuplicada)
                         throw;
@@ -89,6 +95,7 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
         }
         for (int numero = maior + 1;; ++numero) {
             try {
+                TEsperaCurta curta(*this, kEsperaDoNumero);
                 Executar({QStringLiteral("INSERT INTO NUMEROS_RESERVADOS (TIPO, NUMERO, COMPUTADOR, RESERVADO_EM)"),
                           QStringLiteral("VALUES (:TIPO, :NUMERO, :COMPUTADOR, :AGORA)")},
                          {{QStringLiteral("TIPO"), n.tipo},
@@ -96,6 +103,8 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
                           {QStringLiteral("COMPUTADOR"), estacao},
                           {QStringLiteral("AGORA"), Agora()}});
                 break;
+            } catch (const EEsperaEsgotada&) {
+                continue; // outra estação está reservando este número agora: o seguinte
             } catch (const EErroBanco& erro) {
                 // o número é de outra estação: tenta o seguinte; se a chave repetida foi a da
                 // estação (outro programa com o mesmo nome de computador), fica com o dela

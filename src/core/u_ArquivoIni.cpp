@@ -4,6 +4,20 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <optional>
+
+namespace {
+// UTF-16 só com BOM (FF FE ou FE FF); sem BOM o arquivo é lido como sempre
+std::optional<QStringConverter::Encoding> codificacaoUtf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+} // namespace
 
 TArquivoIni::TArquivoIni(const QString& caminho) : m_caminho(caminho)
 {
@@ -20,11 +34,19 @@ QStringList TArquivoIni::lerLinhas() const
     if (!arquivo.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = arquivo.readAll();
-    // arquivos vindos do Windows costumam estar em ANSI; UTF-8 inválido é lido como Latin-1
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        texto = QString::fromLatin1(bytes);
+    QString texto;
+    const auto utf16 = codificacaoUtf16(bytes);
+    if (utf16) {
+        // o Bloco de Notas grava "Unicode" como UTF-16 com BOM
+        QStringDecoder decodificador(*utf16);
+        texto = decodificador.decode(bytes);
+    } else {
+        // arquivos vindos do Windows costumam estar em ANSI; UTF-8 inválido é lido como Latin-1
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        texto = utf8.decode(bytes);
+        if (utf8.hasError())
+            texto = QString::fromLatin1(bytes);
+    }
     if (texto.startsWith(QChar(0xFEFF)))
         texto.remove(0, 1);
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -101,9 +123,22 @@ bool TArquivoIni::gravar(const QString& secao, const QString& chave, const QStri
             linhas.insert(pos, nova);
         }
     }
+    // o arquivo continua na codificação em que estava: UTF-16 volta UTF-16, com o BOM
+    std::optional<QStringConverter::Encoding> utf16;
+    {
+        QFile original(m_caminho);
+        if (original.open(QIODevice::ReadOnly))
+            utf16 = codificacaoUtf16(original.read(2));
+    }
+    const QString texto = linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
     QSaveFile arquivo(m_caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
-    arquivo.write((linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
+    if (utf16) {
+        QStringEncoder codificador(*utf16, QStringConverter::Flag::WriteBom);
+        arquivo.write(codificador.encode(texto));
+    } else {
+        arquivo.write(texto.toUtf8());
+    }
     return arquivo.commit();
 }

@@ -11,6 +11,7 @@
 #include "core/u_Backup.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Relogio.h"
+#include "core/u_VigiaEspera.h"
 #include "core/u_Valores.h"
 #include "util/u_alicerce_com.h"
 
@@ -52,6 +53,7 @@ bool codigoDeConexaoPerdida(ISC_STATUS codigo)
 const QString kConexaoPerdida =
     QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi concluída: confira se o servidor "
                    "está ligado e a rede funcionando, e faça a operação de novo (o programa reconecta sozinho).");
+const QString kOutraEstacaoGravando = QStringLiteral("Outra estação está gravando; tente de novo.");
 const QString kSemReconectar =
     QStringLiteral("A conexão com o banco de dados foi perdida e ainda não foi possível reconectar. Confira se o "
                    "servidor está ligado e a rede funcionando, e tente de novo.");
@@ -338,7 +340,19 @@ QSqlQuery TModuloDados::prepararConsulta(const QStringList& linhas, const TParam
 void TModuloDados::executarComando(const QStringList& linhas, const TParametros& parametros)
 {
     QSqlQuery consulta = prepararConsulta(linhas, parametros);
-    if (!consulta.exec())
+    // uma escrita só espera pela trava de outra estação até o prazo da transação
+    const QSqlDatabase db = ConexaoFD();
+    const bool vigiar = m_profundidadeTransacao > 0 && db.driver();
+    if (vigiar) {
+        if (!m_vigia)
+            m_vigia = std::make_unique<TVigiaEspera>();
+        m_vigia->armar(static_cast<unsigned int>(db.driver()->handle().value<isc_db_handle>()), m_prazoDaTransacao);
+    }
+    const bool ok = consulta.exec();
+    if (vigiar && m_vigia->desarmar()) {
+        throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
+    }
+    if (!ok)
         lancarErroDoBanco(consulta.lastError());
     consulta.finish();
 }
@@ -358,8 +372,15 @@ void TModuloDados::EmTransacao(const std::function<void()>& trabalho)
         trabalho(); // já dentro de uma: a de fora decide
         return;
     }
+    rodarTransacao(trabalho);
+}
+
+void TModuloDados::rodarTransacao(const std::function<void()>& trabalho)
+{
     garantirConexao();
     QSqlDatabase db = ConexaoFD();
+    // o prazo vale para a ação inteira, repetições incluídas: espera curta, nunca um congelamento
+    m_prazoDaTransacao = std::chrono::steady_clock::now() + m_limiteEspera;
     for (int tentativa = 1;; ++tentativa) {
         if (!db.transaction())
             lancarErroDoBanco(db.lastError());
@@ -367,15 +388,24 @@ void TModuloDados::EmTransacao(const std::function<void()>& trabalho)
         try {
             trabalho();
             m_profundidadeTransacao = 0;
+            if (m_antesDoCommit)
+                m_antesDoCommit();
             if (!db.commit())
                 lancarErroDoBanco(db.lastError());
             return;
+        } catch (const EEsperaEsgotada&) {
+            m_profundidadeTransacao = 0;
+            db.rollback();
+            throw;
         } catch (const EErroBanco& erro) {
             m_profundidadeTransacao = 0;
             db.rollback();
             // outra estação gravou a mesma linha antes (estoque, contador): tudo foi desfeito
-            if (erro.codigoSql == kConflitoComOutraTransacao && tentativa < kTentativasNoConflito)
-                continue;
+            if (erro.codigoSql == kConflitoComOutraTransacao && !dynamic_cast<const EConexaoPerdida*>(&erro)) {
+                if (tentativa < kTentativasNoConflito && std::chrono::steady_clock::now() < m_prazoDaTransacao)
+                    continue;
+                throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
+            }
             throw;
         } catch (...) {
             m_profundidadeTransacao = 0;

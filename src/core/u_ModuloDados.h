@@ -12,12 +12,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "core/u_Dataset.h"
 
 class QSqlError;
+class TVigiaEspera;
 struct TMigracao;
 struct TOrigemBackup;
 
@@ -39,6 +42,27 @@ struct EConexaoPerdida : EErroBanco
 struct ERecusaDoBanco : EErroBanco
 {
     using EErroBanco::EErroBanco;
+};
+// A conexão caiu durante uma ação do usuário que grava e, conferido depois de reconectar, a ação
+// não foi gravada: what() é a mensagem da ação ("A venda nº 1317 não foi gravada; ...").
+struct EAcaoNaoGravada : EConexaoPerdida
+{
+    using EConexaoPerdida::EConexaoPerdida;
+};
+// Outra estação segurou a linha além do limite de espera: a transação foi desfeita, nada gravado.
+struct EEsperaEsgotada : EErroBanco
+{
+    using EErroBanco::EErroBanco;
+};
+
+// Uma ação do usuário que grava (salvar a OS, a venda, uma quitação, ...), com as mensagens que
+// dizem, depois de uma queda da conexão durante a gravação, se ela foi gravada ou não.
+// identidade: a mesma ação tentada de novo tem a mesma ("VD 1317").
+struct TAcaoUsuario
+{
+    QString identidade;
+    QString gravada;    // "Venda nº 1317 gravada."
+    QString naoGravada; // "A venda nº 1317 não foi gravada; os itens continuam na tela."
 };
 
 // Parâmetros por nome, na ordem em que aparecem. O tipo vem do QVariant:
@@ -238,6 +262,16 @@ public:
     // (nada foi gravado): roda o trabalho de novo. Conexão perdida: EConexaoPerdida, sem repetir.
     void EmTransacao(const std::function<void()>& trabalho);
     bool EmTransacao() const { return m_profundidadeTransacao > 0; }
+    // Uma ação do usuário numa transação, com uma chave única gravada junto (ACOES_GRAVADAS,
+    // core/dm_AcoesGravadas.cpp). Se a conexão cai, reconecta e procura a chave: gravada, mostra
+    // acao.gravada e volta normalmente; não gravada, lança EAcaoNaoGravada com acao.naoGravada.
+    // Sem poder reconectar lança EConexaoPerdida e guarda a chave: a repetição da mesma ação
+    // descobre primeiro se aquela foi gravada. Dentro de outra transação, só roda o trabalho.
+    void GravarAcao(const TAcaoUsuario& acao, const std::function<void()>& trabalho);
+    // Quanto uma ação espera pela trava de outra estação antes de desistir (EEsperaEsgotada).
+    void DefinirLimiteDeEspera(std::chrono::milliseconds limite) { m_limiteEspera = limite; }
+    // Testes: chamado logo antes de cada commit (o proxy dos testes corta a conexão ali).
+    void DefinirAntesDoCommit(std::function<void()> gancho) { m_antesDoCommit = std::move(gancho); }
 
     // A leitura (Qry_Pesq): primeira linha como registro (vazio se não houver linha).
     QSqlRecord LerRegistro(const QStringList& linhas, const TParametros& parametros = {});
@@ -581,8 +615,35 @@ private:
     void liberarNumerosDaEstacao(TNumeroAberto tipo);   // na limpeza do que foi abandonado
     int numeroReservado(TNumeroAberto tipo);            // 0 quando esta estação não tem
 
+    // A transação de EmTransacao e GravarAcao, com o limite de espera.
+    void rodarTransacao(const std::function<void()>& trabalho);
+    enum class TSituacaoAcao
+    {
+        Gravada,
+        NaoGravada,
+        Desconhecida
+    };
+    TSituacaoAcao conferirAcao(const QString& chave);
+    bool reconectarComPrazo();
+    // Limite de espera menor num trecho: a reserva de um número não espera pela de outra estação.
+    struct TEsperaCurta
+    {
+        TEsperaCurta(TModuloDados& dm, std::chrono::milliseconds limite) : m_dm(dm), m_antes(dm.m_limiteEspera)
+        {
+            dm.m_limiteEspera = limite;
+        }
+        ~TEsperaCurta() { m_dm.m_limiteEspera = m_antes; }
+        TModuloDados& m_dm;
+        std::chrono::milliseconds m_antes;
+    };
+
     bool m_ok = false;
     int m_profundidadeTransacao = 0;
+    std::chrono::milliseconds m_limiteEspera{2000};
+    std::chrono::steady_clock::time_point m_prazoDaTransacao;
+    std::unique_ptr<TVigiaEspera> m_vigia;
+    std::function<void()> m_antesDoCommit;
+    QHash<QString, QString> m_acoesPendentes; // identidade -> chave sem resposta
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;

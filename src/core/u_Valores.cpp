@@ -104,7 +104,7 @@ QString FormatarValor(double valor)
     return texto;
 }
 
-bool LerValor(const QString& texto, double& valor)
+TProblemaValor ConferirValor(const QString& texto, double& valor)
 {
     const QLocale loc;
     const QString decimal = loc.decimalPoint();
@@ -125,16 +125,23 @@ bool LerValor(const QString& texto, double& valor)
         fracao = t.mid(posDecimal + decimal.size());
     }
     if (inteiro.isEmpty() && fracao.isEmpty())
-        return false;
+        return TProblemaValor::Invalido;
     if (!SoDigitos(fracao))
-        return false;
+        return TProblemaValor::Invalido;
     if (!milhar.isEmpty() && inteiro.contains(milhar)) {
         if (!InteiroBemAgrupado(inteiro, milhar))
-            return false;
+            return TProblemaValor::Invalido;
         inteiro.remove(milhar);
     } else if (!SoDigitos(inteiro)) {
-        return false;
+        return TProblemaValor::Invalido;
     }
+    // a coluna guarda centavos: a terceira casa seria cortada calada
+    if (fracao.size() > 2)
+        return TProblemaValor::MaisDeDuasCasas;
+    while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0')))
+        inteiro.remove(0, 1);
+    if (inteiro.size() > kDigitosInteirosDoValor)
+        return TProblemaValor::GrandeDemais;
 
     bool ok = false;
     const QString emC = (negativo ? QStringLiteral("-") : QString()) +
@@ -142,16 +149,59 @@ bool LerValor(const QString& texto, double& valor)
                         (fracao.isEmpty() ? QStringLiteral("0") : fracao);
     const double lido = emC.toDouble(&ok); // QString::toDouble lê sempre no formato C
     if (!ok || !std::isfinite(lido))
-        return false;
+        return TProblemaValor::Invalido;
     valor = lido == 0 ? 0.0 : lido;
-    return true;
+    return TProblemaValor::Nenhum;
+}
+
+bool LerValor(const QString& texto, double& valor)
+{
+    return ConferirValor(texto, valor) == TProblemaValor::Nenhum;
+}
+
+QString MensagemDoValor(TProblemaValor problema, const QString& texto, const QString& campo)
+{
+    switch (problema) {
+    case TProblemaValor::Nenhum:
+        return QString();
+    case TProblemaValor::MaisDeDuasCasas:
+        return QStringLiteral("Atenção\n%1: \"%2\" tem mais de duas casas decimais. Digite o valor com no máximo "
+                              "duas casas (centavos).")
+            .arg(campo, texto.trimmed());
+    case TProblemaValor::GrandeDemais:
+        return QStringLiteral("Atenção\n%1: \"%2\" é grande demais. O maior valor aceito é %3.")
+            .arg(campo, texto.trimmed(), FormatarValor(kMaiorValor));
+    case TProblemaValor::Invalido:
+        break;
+    }
+    return QStringLiteral("Atenção\n%1: \"%2\" não é um valor válido.").arg(campo, texto.trimmed());
+}
+
+bool ValorAceito(const QString& texto, const QString& campo, QWidget* foco)
+{
+    double valor = 0;
+    const TProblemaValor problema = ConferirValor(texto, valor);
+    // texto que nem é número fica com a mensagem de cada tela
+    if (problema == TProblemaValor::Nenhum || problema == TProblemaValor::Invalido)
+        return true;
+    Dialogos().mensagem(MensagemDoValor(problema, texto, campo));
+    if (foco)
+        foco->setFocus();
+    return false;
 }
 
 double ValorDeTexto(const QString& texto)
 {
     double valor = 0;
-    if (!LerValor(texto, valor))
+    const TProblemaValor problema = ConferirValor(texto, valor);
+    if (problema == TProblemaValor::Invalido)
         throw EConversao(QStringLiteral("'%1' não é um valor válido").arg(texto).toStdString());
+    if (problema == TProblemaValor::MaisDeDuasCasas)
+        throw EConversao(QStringLiteral("'%1' tem mais de duas casas decimais").arg(texto).toStdString());
+    if (problema == TProblemaValor::GrandeDemais)
+        throw EConversao(QStringLiteral("'%1' é grande demais (o maior valor aceito é %2)")
+                             .arg(texto, FormatarValor(kMaiorValor))
+                             .toStdString());
     return valor;
 }
 

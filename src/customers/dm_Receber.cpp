@@ -9,15 +9,28 @@ void TModuloDados::AbrirContasReceber(int vp_CdCliente)
     qry_Contas->abrir();
 }
 
+namespace {
+TAcaoUsuario quitacao(int conta)
+{
+    const QString nr = QString::number(conta);
+    return {QStringLiteral("RC ") + nr, QStringLiteral("Pagamento da conta nº %1 gravado.").arg(nr),
+            QStringLiteral("O pagamento da conta nº %1 não foi gravado; a conta continua na tela.").arg(nr)};
+}
+} // namespace
+
 void TModuloDados::QuitartotalReceber(int vp_Cdcontrole)
 {
-    Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = VALOR_DEVIDO WHERE CDCONTROLE=:CDCONTROLE")},
-             {{QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+    GravarAcao(quitacao(vp_Cdcontrole), [&] {
+        Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = VALOR_DEVIDO WHERE CDCONTROLE=:CDCONTROLE")},
+                 {{QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+    });
 }
 
 void TModuloDados::QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago)
 {
-    Executar(
-        {QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = :VALOR_PAGO"), QStringLiteral("WHERE CDCONTROLE=:CDCONTROLE")},
-        {{QStringLiteral("VALOR_PAGO"), vp_valor_Pago}, {QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+    GravarAcao(quitacao(vp_Cdcontrole), [&] {
+        Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = :VALOR_PAGO"),
+                  QStringLiteral("WHERE CDCONTROLE=:CDCONTROLE")},
+                 {{QStringLiteral("VALOR_PAGO"), vp_valor_Pago}, {QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+    });
 }

@@ -18,6 +18,8 @@
 namespace {
 
 int g_tempoLimite = 10000;
+// nenhuma resposta de CEP ou CNPJ chega perto disso: passou, a leitura para e a resposta é inválida
+constexpr qint64 kMaiorResposta = 1024 * 1024;
 
 QString enderecoBase(const QString& chave, const QString& padrao)
 {
@@ -106,7 +108,15 @@ TRespostaConsulta consultar(const QString& servico, const QString& endereco)
     QTimer relogio;
     relogio.setSingleShot(true);
     bool esgotou = false;
+    bool grandeDemais = false;
     QObject::connect(retorno, &QNetworkReply::finished, &espera, &QEventLoop::quit);
+    // o tamanho anunciado ou o que já chegou: não se guarda na memória uma resposta sem fim
+    QObject::connect(retorno, &QNetworkReply::downloadProgress, &espera, [&](qint64 recebidos, qint64 total) {
+        if (!grandeDemais && (recebidos > kMaiorResposta || total > kMaiorResposta)) {
+            grandeDemais = true;
+            retorno->abort();
+        }
+    });
     QObject::connect(&relogio, &QTimer::timeout, &espera, [&] {
         esgotou = true;
         retorno->abort();
@@ -118,11 +128,15 @@ TRespostaConsulta consultar(const QString& servico, const QString& endereco)
     relogio.stop();
 
     const QVariant status = retorno->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray corpo = esgotou ? QByteArray() : retorno->readAll();
+    const QByteArray corpo = esgotou || grandeDemais ? QByteArray() : retorno->readAll();
     const QNetworkReply::NetworkError erro = retorno->error();
     const QString textoQt = retorno->errorString();
     retorno->deleteLater();
 
+    if (grandeDemais) {
+        resposta.falha = QStringLiteral("a resposta do serviço é inválida (passou de 1 MB)");
+        return resposta;
+    }
     if (esgotou) {
         resposta.falha = QStringLiteral("o serviço não respondeu em ") + textoDoTempo(g_tempoLimite);
         return resposta;

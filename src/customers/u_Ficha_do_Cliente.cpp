@@ -236,6 +236,8 @@ void Tfrm_Ficha_Do_Cliente::pn_baixar_vendaClick()
     QString texto = QStringLiteral("0");
     if (!Dialogos().entrada(QStringLiteral("Informe o valor pago"), QStringLiteral("Valor pago"), texto))
         return; // cancelar vale o "0" de antes: nada acontece
+    if (!ValorAceito(texto, QStringLiteral("Valor pago")))
+        return;
     double valor = 0;
     try {
         valor = ValorDeTexto(texto);

@@ -14,6 +14,7 @@
 #include "core/u_AtualizacaoBase.h"
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
+#include "core/u_SaidaPorSinal.h"
 #include "mainwin/u_GerenciadorEstilos.h"
 #include "mainwin/u_Principal.h"
 #include "printing/u_ListaImpressoras.h"
@@ -59,6 +60,7 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
     // base de outra versão: a mais antiga é copiada e atualizada, a mais nova recusada
     if (!AtualizarBaseNoInicio(*modulo))
         return 1;
+    InstalarSaidaPorSinal(); // depois de conectar: o motor embutido põe os seus tratadores ao conectar
 
     try {
         Tfrm_Principal principal; // a janela principal do programa, ainda escondida

@@ -8,30 +8,43 @@ void TModuloDados::GravarPedidodeCompra(int vCdCliente, const QString& vData_Ped
 {
     // a data é convertida antes: data inválida não chega ao banco
     const QDate data = DataDeTexto(vData_Pedido);
-    Executar({QStringLiteral("INSERT INTO PEDIDO_DE_COMPRA"),
-              QStringLiteral("(CDCLIENTE, DATA_PEDIDO, MARCA, MODELO, MATERIAL_PEDIDO, PEDIDOCOMPRADO, STATUS)"),
-              QStringLiteral("VALUES"),
-              QStringLiteral("(:CDCLIENTE, :DATA_PEDIDO, :MARCA, :MODELO, :MATERIAL_PEDIDO, :PEDIDOCOMPRADO, :STATUS)")},
-             {{QStringLiteral("CDCLIENTE"), vCdCliente},
-              {QStringLiteral("DATA_PEDIDO"), data},
-              {QStringLiteral("MARCA"), vMarca},
-              {QStringLiteral("MODELO"), vModelo},
-              {QStringLiteral("MATERIAL_PEDIDO"), vMaterial_Pedido},
-              {QStringLiteral("PEDIDOCOMPRADO"), vPedidoComprado},
-              {QStringLiteral("STATUS"), vStatus}});
+    // o pedido novo não tem número antes de gravado: a repetição é o mesmo cliente, dia e material
+    const TAcaoUsuario acao{QStringLiteral("PC %1 %2 ").arg(vCdCliente).arg(data.toJulianDay()) + vMaterial_Pedido,
+                            QStringLiteral("Pedido de compra gravado."),
+                            QStringLiteral("O pedido de compra não foi gravado; os dados continuam na tela.")};
+    GravarAcao(acao, [&] {
+        Executar(
+            {QStringLiteral("INSERT INTO PEDIDO_DE_COMPRA"),
+             QStringLiteral("(CDCLIENTE, DATA_PEDIDO, MARCA, MODELO, MATERIAL_PEDIDO, PEDIDOCOMPRADO, STATUS)"),
+             QStringLiteral("VALUES"),
+             QStringLiteral("(:CDCLIENTE, :DATA_PEDIDO, :MARCA, :MODELO, :MATERIAL_PEDIDO, :PEDIDOCOMPRADO, :STATUS)")},
+            {{QStringLiteral("CDCLIENTE"), vCdCliente},
+             {QStringLiteral("DATA_PEDIDO"), data},
+             {QStringLiteral("MARCA"), vMarca},
+             {QStringLiteral("MODELO"), vModelo},
+             {QStringLiteral("MATERIAL_PEDIDO"), vMaterial_Pedido},
+             {QStringLiteral("PEDIDOCOMPRADO"), vPedidoComprado},
+             {QStringLiteral("STATUS"), vStatus}});
+    });
 }
 
 void TModuloDados::AlterarPedidoCompra(int vControle, const QString& vMarca, const QString& vModelo,
                                        const QString& vItens, const QString& vStatus)
 {
-    Executar({QStringLiteral("UPDATE PEDIDO_DE_COMPRA SET"), QStringLiteral("MARCA = :MARCA,"),
-              QStringLiteral("MODELO = :MODELO,"), QStringLiteral("MATERIAL_PEDIDO = :MATERIAL_PEDIDO,"),
-              QStringLiteral("STATUS = :STATUS"), QStringLiteral("WHERE CDCONTROLE = :CDCONTROLE")},
-             {{QStringLiteral("MARCA"), vMarca},
-              {QStringLiteral("MODELO"), vModelo},
-              {QStringLiteral("MATERIAL_PEDIDO"), vItens},
-              {QStringLiteral("STATUS"), vStatus},
-              {QStringLiteral("CDCONTROLE"), vControle}});
+    const QString nr = QString::number(vControle);
+    GravarAcao(
+        {QStringLiteral("ALT PC ") + nr, QStringLiteral("Alteração do pedido de compra nº %1 gravada.").arg(nr),
+         QStringLiteral("A alteração do pedido de compra nº %1 não foi gravada; os dados continuam na tela.").arg(nr)},
+        [&] {
+            Executar({QStringLiteral("UPDATE PEDIDO_DE_COMPRA SET"), QStringLiteral("MARCA = :MARCA,"),
+                      QStringLiteral("MODELO = :MODELO,"), QStringLiteral("MATERIAL_PEDIDO = :MATERIAL_PEDIDO,"),
+                      QStringLiteral("STATUS = :STATUS"), QStringLiteral("WHERE CDCONTROLE = :CDCONTROLE")},
+                     {{QStringLiteral("MARCA"), vMarca},
+                      {QStringLiteral("MODELO"), vModelo},
+                      {QStringLiteral("MATERIAL_PEDIDO"), vItens},
+                      {QStringLiteral("STATUS"), vStatus},
+                      {QStringLiteral("CDCONTROLE"), vControle}});
+        });
 }
 
 void TModuloDados::ExcluirPedidodeCompra(int vControle)

@@ -57,19 +57,24 @@ void TModuloDados::Gravar_Venda(int vNrVenda, const QDate& vData_Venda, const QS
                                 const QString& vForma_Pagamento, double vValor_Desconto)
 {
     // a venda e a liberação do seu número juntas
-    EmTransacao([&] {
-        Executar({QStringLiteral("INSERT INTO VENDA"),
-                  QStringLiteral("(NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO, VALOR_DESCONTO)"),
-                  QStringLiteral("VALUES"),
-                  QStringLiteral("(:NRVENDA, :DATA_VENDA, :CLIENTE, :CDCLIENTE, :FORMA_PAGAMENTO, :VALOR_DESCONTO)")},
-                 {{QStringLiteral("NRVENDA"), vNrVenda},
-                  {QStringLiteral("DATA_VENDA"), vData_Venda},
-                  {QStringLiteral("CLIENTE"), vCliente},
-                  {QStringLiteral("CDCLIENTE"), vCdCliente},
-                  {QStringLiteral("FORMA_PAGAMENTO"), vForma_Pagamento},
-                  {QStringLiteral("VALOR_DESCONTO"), vValor_Desconto}});
-        liberarNumero(TNumeroAberto::Venda, vNrVenda);
-    });
+    const QString nr = QString::number(vNrVenda);
+    GravarAcao(
+        {QStringLiteral("VD ") + nr, QStringLiteral("Venda nº %1 gravada.").arg(nr),
+         QStringLiteral("A venda nº %1 não foi gravada; os itens continuam na tela.").arg(nr)},
+        [&] {
+            Executar(
+                {QStringLiteral("INSERT INTO VENDA"),
+                 QStringLiteral("(NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO, VALOR_DESCONTO)"),
+                 QStringLiteral("VALUES"),
+                 QStringLiteral("(:NRVENDA, :DATA_VENDA, :CLIENTE, :CDCLIENTE, :FORMA_PAGAMENTO, :VALOR_DESCONTO)")},
+                {{QStringLiteral("NRVENDA"), vNrVenda},
+                 {QStringLiteral("DATA_VENDA"), vData_Venda},
+                 {QStringLiteral("CLIENTE"), vCliente},
+                 {QStringLiteral("CDCLIENTE"), vCdCliente},
+                 {QStringLiteral("FORMA_PAGAMENTO"), vForma_Pagamento},
+                 {QStringLiteral("VALOR_DESCONTO"), vValor_Desconto}});
+            liberarNumero(TNumeroAberto::Venda, vNrVenda);
+        });
 }
 
 TVenda TModuloDados::FVenda(int vCdControle)

@@ -56,6 +56,8 @@ bool Tfrm_Alterar_qtde_e_valor::eventFilter(QObject* objeto, QEvent* evento)
         return QDialog::eventFilter(objeto, evento);
     double valor = 0;
     if (objeto == ui->edt_QTD) {
+        if (!ValorAceito(ui->edt_QTD->text(), QStringLiteral("Qtde"), ui->edt_QTD))
+            return true;
         if (!LerValor(ui->edt_QTD->text(), valor)) {
             Dialogos().mensagem(QStringLiteral("Qtde foi digitada errada!"));
             ui->edt_QTD->setFocus();
@@ -65,6 +67,8 @@ bool Tfrm_Alterar_qtde_e_valor::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     if (objeto == ui->edt_ValorUnitario) {
+        if (!ValorAceito(ui->edt_ValorUnitario->text(), QStringLiteral("Valor unitário"), ui->edt_ValorUnitario))
+            return true;
         if (!LerValor(ui->edt_ValorUnitario->text(), valor)) {
             Dialogos().mensagem(QStringLiteral("Valor foi digitada errado!"));
             ui->edt_ValorUnitario->setFocus();
@@ -78,6 +82,9 @@ bool Tfrm_Alterar_qtde_e_valor::eventFilter(QObject* objeto, QEvent* evento)
 
 void Tfrm_Alterar_qtde_e_valor::btnOKClick()
 {
+    if (!ValorAceito(ui->edt_QTD->text(), QStringLiteral("Qtde"), ui->edt_QTD) ||
+        !ValorAceito(ui->edt_ValorUnitario->text(), QStringLiteral("Valor unitário"), ui->edt_ValorUnitario))
+        return;
     // texto inválido: a conversão lança e o erro aparece; a janela continua aberta
     const double qtde = ValorDeTexto(ui->edt_QTD->text());
     const double valor = ValorDeTexto(ui->edt_ValorUnitario->text());

@@ -276,6 +276,8 @@ void Tfrm_CadVendas::cb_FormaPagamentoChange(const QString& texto)
 
 void Tfrm_CadVendas::edt_pagoEnter()
 {
+    if (!ValorAceito(ui->edt_pago->text(), QStringLiteral("Valor pago"), ui->edt_pago))
+        return;
     const double total = ModuloDados->TotaldaVenda(ModuloDados->GerarNrodaVenda());
     const TTroco troco = CalcularTroco(ui->edt_pago->text(), total);
     if (troco.situacao != TTroco::Ok) {

@@ -35,10 +35,16 @@ int TModuloDados::NumeroNovaOS()
     // o número fica desta estação até a OS ser gravada ou abandonada: outra estação que pedir
     // ao mesmo tempo recebe o seguinte
     const int numero = reservarNumero(TNumeroAberto::OrdemServico);
-    if (ExisteControledeOrdemdeServicoGerado())
-        IncrementaNovaOrdemnoControle();
-    else
-        CriaNovoControleOrdem();
+    try {
+        // o contador só registra o último número entregue: se outra estação o está gravando
+        // agora, o registro dela (de um número tão novo quanto) vale, e esta não espera
+        TEsperaCurta curta(*this, std::chrono::milliseconds(300));
+        if (ExisteControledeOrdemdeServicoGerado())
+            IncrementaNovaOrdemnoControle();
+        else
+            CriaNovoControleOrdem();
+    } catch (const EEsperaEsgotada&) {
+    }
     return numero;
 }
 
@@ -112,43 +118,52 @@ void TModuloDados::GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, c
     Q_UNUSED(vDATA_DEVOLUCAO)
     const QDate dataOS = DataDeTexto(vDATAOS);
     // a OS e a liberação do seu número juntas: gravada, o número deixa de ser desta estação
-    EmTransacao([&] {
-        Executar(
-            {QStringLiteral("INSERT INTO ORDEM_SERVICO(NROS, CDCLIENTE, DATAOS, STATUS, TPAPARELHO, MARCA, MODELO,"),
-             QStringLiteral("  IMEI, OBSERVACAO, SEM_CHIP, NAO_LIGA, CARREGADOR, SEM_TAMPA_BATERIA, CARTAO_MEMORIA,"),
-             QStringLiteral("  LENTE_RISCADA, LENTE_TRINCADA, DISPLAY_TRINCADO, CARCACA_TRINCADA, CARCACA_RISCADA,"),
-             QStringLiteral("  VALOR_TOTAL, FUNCIONARIO, COMPUTADOR, SENHA, SIMBOLO_ACESSO)"), QStringLiteral("VALUES"),
-             QStringLiteral("(:NROS, :CDCLIENTE, :DATAOS, :STATUS, :TPAPARELHO, :MARCA, :MODELO,"),
-             QStringLiteral(
-                 "  :IMEI, :OBSERVACAO, :SEM_CHIP, :NAO_LIGA, :CARREGADOR, :SEM_TAMPA_BATERIA, :CARTAO_MEMORIA,"),
-             QStringLiteral("  :LENTE_RISCADA, :LENTE_TRINCADA, :DISPLAY_TRINCADO, :CARCACA_TRINCADA, :CARCACA_RISCADA,"),
-             QStringLiteral("  :VALOR_TOTAL, :FUNCIONARIO, :COMPUTADOR, :SENHA, :SIMBOLO_ACESSO)")},
-            {{QStringLiteral("NROS"), vNROS},
-             {QStringLiteral("CDCLIENTE"), vCDCLIENTE},
-             {QStringLiteral("DATAOS"), dataOS},
-             {QStringLiteral("STATUS"), vSTATUS},
-             {QStringLiteral("TPAPARELHO"), vTPAPARELHO},
-             {QStringLiteral("MARCA"), vMARCA},
-             {QStringLiteral("MODELO"), vMODELO},
-             {QStringLiteral("IMEI"), vIMEI},
-             {QStringLiteral("OBSERVACAO"), vOBSERVACAO},
-             {QStringLiteral("SEM_CHIP"), vSEM_CHIP},
-             {QStringLiteral("NAO_LIGA"), vNAO_LIGA},
-             {QStringLiteral("CARREGADOR"), vCARREGADOR},
-             {QStringLiteral("SEM_TAMPA_BATERIA"), vSEM_TAMPA_BATERIA},
-             {QStringLiteral("CARTAO_MEMORIA"), vCARTAO_MEMORIA},
-             {QStringLiteral("LENTE_RISCADA"), vLENTE_RISCADA},
-             {QStringLiteral("LENTE_TRINCADA"), vLENTE_TRINCADA},
-             {QStringLiteral("DISPLAY_TRINCADO"), vDISPLAY_TRINCADO},
-             {QStringLiteral("CARCACA_TRINCADA"), vCARCACA_TRINCADA},
-             {QStringLiteral("CARCACA_RISCADA"), vCARCACA_RISCADA},
-             {QStringLiteral("VALOR_TOTAL"), vVALOR_TOTAL},
-             {QStringLiteral("FUNCIONARIO"), vFUNCIONARIO},
-             {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
-             {QStringLiteral("SENHA"), vSENHA},
-             {QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)}});
-        liberarNumero(TNumeroAberto::OrdemServico, vNROS);
-    });
+    const QString nr = QString::number(vNROS);
+    GravarAcao(
+        {QStringLiteral("OS ") + nr, QStringLiteral("OS nº %1 gravada.").arg(nr),
+         QStringLiteral("A OS nº %1 não foi gravada; os serviços continuam na tela.").arg(nr)},
+        [&] {
+            Executar(
+                {QStringLiteral(
+                     "INSERT INTO ORDEM_SERVICO(NROS, CDCLIENTE, DATAOS, STATUS, TPAPARELHO, MARCA, MODELO,"),
+                 QStringLiteral(
+                     "  IMEI, OBSERVACAO, SEM_CHIP, NAO_LIGA, CARREGADOR, SEM_TAMPA_BATERIA, CARTAO_MEMORIA,"),
+                 QStringLiteral(
+                     "  LENTE_RISCADA, LENTE_TRINCADA, DISPLAY_TRINCADO, CARCACA_TRINCADA, CARCACA_RISCADA,"),
+                 QStringLiteral("  VALOR_TOTAL, FUNCIONARIO, COMPUTADOR, SENHA, SIMBOLO_ACESSO)"),
+                 QStringLiteral("VALUES"),
+                 QStringLiteral("(:NROS, :CDCLIENTE, :DATAOS, :STATUS, :TPAPARELHO, :MARCA, :MODELO,"),
+                 QStringLiteral(
+                     "  :IMEI, :OBSERVACAO, :SEM_CHIP, :NAO_LIGA, :CARREGADOR, :SEM_TAMPA_BATERIA, :CARTAO_MEMORIA,"),
+                 QStringLiteral(
+                     "  :LENTE_RISCADA, :LENTE_TRINCADA, :DISPLAY_TRINCADO, :CARCACA_TRINCADA, :CARCACA_RISCADA,"),
+                 QStringLiteral("  :VALOR_TOTAL, :FUNCIONARIO, :COMPUTADOR, :SENHA, :SIMBOLO_ACESSO)")},
+                {{QStringLiteral("NROS"), vNROS},
+                 {QStringLiteral("CDCLIENTE"), vCDCLIENTE},
+                 {QStringLiteral("DATAOS"), dataOS},
+                 {QStringLiteral("STATUS"), vSTATUS},
+                 {QStringLiteral("TPAPARELHO"), vTPAPARELHO},
+                 {QStringLiteral("MARCA"), vMARCA},
+                 {QStringLiteral("MODELO"), vMODELO},
+                 {QStringLiteral("IMEI"), vIMEI},
+                 {QStringLiteral("OBSERVACAO"), vOBSERVACAO},
+                 {QStringLiteral("SEM_CHIP"), vSEM_CHIP},
+                 {QStringLiteral("NAO_LIGA"), vNAO_LIGA},
+                 {QStringLiteral("CARREGADOR"), vCARREGADOR},
+                 {QStringLiteral("SEM_TAMPA_BATERIA"), vSEM_TAMPA_BATERIA},
+                 {QStringLiteral("CARTAO_MEMORIA"), vCARTAO_MEMORIA},
+                 {QStringLiteral("LENTE_RISCADA"), vLENTE_RISCADA},
+                 {QStringLiteral("LENTE_TRINCADA"), vLENTE_TRINCADA},
+                 {QStringLiteral("DISPLAY_TRINCADO"), vDISPLAY_TRINCADO},
+                 {QStringLiteral("CARCACA_TRINCADA"), vCARCACA_TRINCADA},
+                 {QStringLiteral("CARCACA_RISCADA"), vCARCACA_RISCADA},
+                 {QStringLiteral("VALOR_TOTAL"), vVALOR_TOTAL},
+                 {QStringLiteral("FUNCIONARIO"), vFUNCIONARIO},
+                 {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
+                 {QStringLiteral("SENHA"), vSENHA},
+                 {QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)}});
+            liberarNumero(TNumeroAberto::OrdemServico, vNROS);
+        });
 }
 
 void TModuloDados::AlterarOS(const QString& vNROS, const QString& vSTATUS, const QString& vTPAPARELHO,
@@ -238,7 +253,10 @@ void TModuloDados::AlterarOS(const QString& vNROS, const QString& vSTATUS, const
     parametros.append({QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)});
     parametros += parametrosDatas;
     parametros.append({QStringLiteral("NROS"), nros});
-    Executar(linhas, parametros);
+    const QString nr = QString::number(nros);
+    GravarAcao({QStringLiteral("ALT OS ") + nr, QStringLiteral("Alteração da OS nº %1 gravada.").arg(nr),
+                QStringLiteral("A alteração da OS nº %1 não foi gravada; os dados continuam na tela.").arg(nr)},
+               [&] { Executar(linhas, parametros); });
 }
 
 TOrdemServico TModuloDados::FOrdemServico(int vNROS)

@@ -602,6 +602,8 @@ void Tfrm_CadOrdemdeServico::btn_OkClick()
         return;
     double valor = 0;
     auto lerValor = [this, &valor] {
+        if (!ValorAceito(ui->edt_Valor->text(), QStringLiteral("Valor"), ui->edt_Valor))
+            return false;
         if (LerValor(ui->edt_Valor->text(), valor))
             return true;
         Dialogos().mensagem(

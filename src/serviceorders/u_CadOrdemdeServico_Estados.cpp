@@ -423,6 +423,9 @@ bool Tfrm_CadOrdemdeServico::salvarAlteracao(const QByteArray& figura)
     }
     if (!conferirTextos())
         return false;
+    if (!ValorAceito(ui->edt_ValorPago->text(), QStringLiteral("Valor pago"), ui->edt_ValorPago) ||
+        !ValorAceito(ui->edt_ValorDevolvido->text(), QStringLiteral("Valor devolvido"), ui->edt_ValorDevolvido))
+        return false;
 
     const int nros = numeroOS();
     const QStringList f = flagsDoEstado();

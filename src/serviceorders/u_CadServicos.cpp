@@ -88,6 +88,8 @@ void Tfrm_CadServicos::modoInclusao(bool incluindo)
 bool Tfrm_CadServicos::valorValido(double& valor)
 {
     const QString texto = ui->edt_Valor->text();
+    if (!ValorAceito(texto, QStringLiteral("Valor"), ui->edt_Valor))
+        return false;
     try {
         // o separador de milhar só sai ao entrar no campo; digitado depois, o valor é recusado
         if (texto.contains(QLocale().groupSeparator()))

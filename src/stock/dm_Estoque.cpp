@@ -93,10 +93,18 @@ void TModuloDados::ExcluirProduto(int VControle)
 void TModuloDados::LancarEntradaEstoque(int vp_CdProduto, double vp_Valor_de_Custo, double vp_Qtde,
                                         const QDate& vp_Data)
 {
-    Executar({QStringLiteral("INSERT INTO ENTRADA_ESTOQUE(DATA, CDPRODUTO, QTDE, VALOR_DE_CUSTO)"),
-              QStringLiteral("VALUES"), QStringLiteral("(:DATA, :CDPRODUTO, :QTDE, :VALOR_DE_CUSTO)")},
-             {{QStringLiteral("DATA"), vp_Data},
-              {QStringLiteral("CDPRODUTO"), vp_CdProduto},
-              {QStringLiteral("QTDE"), vp_Qtde},
-              {QStringLiteral("VALOR_DE_CUSTO"), vp_Valor_de_Custo}});
+    // a mesma entrada repetida depois de uma queda sem resposta: mesmo produto, quantidade, custo e dia
+    const QString nr = QString::number(vp_CdProduto);
+    const TAcaoUsuario acao{
+        QStringLiteral("EE %1 %2 %3 %4").arg(nr).arg(vp_Qtde).arg(vp_Valor_de_Custo).arg(vp_Data.toJulianDay()),
+        QStringLiteral("Entrada de estoque do produto nº %1 gravada.").arg(nr),
+        QStringLiteral("A entrada de estoque do produto nº %1 não foi gravada; os dados continuam na tela.").arg(nr)};
+    GravarAcao(acao, [&] {
+        Executar({QStringLiteral("INSERT INTO ENTRADA_ESTOQUE(DATA, CDPRODUTO, QTDE, VALOR_DE_CUSTO)"),
+                  QStringLiteral("VALUES"), QStringLiteral("(:DATA, :CDPRODUTO, :QTDE, :VALOR_DE_CUSTO)")},
+                 {{QStringLiteral("DATA"), vp_Data},
+                  {QStringLiteral("CDPRODUTO"), vp_CdProduto},
+                  {QStringLiteral("QTDE"), vp_Qtde},
+                  {QStringLiteral("VALOR_DE_CUSTO"), vp_Valor_de_Custo}});
+    });
 }

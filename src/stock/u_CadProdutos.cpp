@@ -246,6 +246,9 @@ bool Tfrm_CadProdutos::validar(double& valor, double& qtde)
         Dialogos().mensagem(QStringLiteral("Todos os campos devem ser preenchidos"));
         return false;
     }
+    if (!ValorAceito(ui->edt_Valor->text(), QStringLiteral("Valor"), ui->edt_Valor) ||
+        !ValorAceito(ui->edt_QTDE->text(), QStringLiteral("Qtde"), ui->edt_QTDE))
+        return false;
     if (!LerValor(ui->edt_Valor->text(), valor) || !LerValor(ui->edt_QTDE->text(), qtde)) {
         Dialogos().mensagem(QStringLiteral("Campo Qtde ou o Valor está informado errado"));
         return false;

@@ -74,6 +74,9 @@ void Tfrm_Cad_entrada_produto::LancarEntrada()
         Dialogos().mensagem(QStringLiteral("Data informada esta errada"));
         return;
     }
+    if (!ValorAceito(ui->edt_valor_custo->text(), QStringLiteral("Valor de custo"), ui->edt_valor_custo) ||
+        !ValorAceito(ui->edt_qtEntrada->text(), QStringLiteral("Quantidade"), ui->edt_qtEntrada))
+        return;
     double custo = 0;
     if (!LerValor(ui->edt_valor_custo->text(), custo)) {
         Dialogos().mensagem(QStringLiteral("Valor informado do Valor de custo está errado"));

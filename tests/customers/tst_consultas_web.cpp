@@ -60,6 +60,14 @@ private slots:
         QTest::newRow("fecha sem responder")
             << r(200, "", 0, true) << TSituacaoConsulta::Falhou
             << "Atenção\nNão foi possível consultar o CEP: o servidor fechou a conexão sem responder.";
+        // resposta sem fim: a leitura para em 1 MB, anunciado ou não no cabeçalho
+        const QByteArray enorme = "{\"logradouro\": \"" + QByteArray(5 * 1024 * 1024, 'x') + "\"}";
+        const QString invalida = QStringLiteral(
+            "Atenção\nNão foi possível consultar o CEP: a resposta do serviço é inválida (passou de 1 MB).");
+        QTest::newRow("5 MB") << r(200, enorme) << TSituacaoConsulta::Falhou << invalida;
+        TServidorHttpTeste::Resposta semTamanho = r(200, enorme);
+        semTamanho.semTamanho = true;
+        QTest::newRow("5 MB sem Content-Length") << semTamanho << TSituacaoConsulta::Falhou << invalida;
         QTest::newRow("tempo esgotado")
             << r(200, kCepSe, 1500) << TSituacaoConsulta::Falhou
             << "Atenção\nNão foi possível consultar o CEP: o serviço não respondeu em 300 ms.";

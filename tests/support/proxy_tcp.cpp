@@ -296,12 +296,10 @@ void ProxyTcp::laco()
         }
         const auto depois = Relogio::now();
         std::chrono::milliseconds atrasoIda, atrasoVolta;
-        bool recusar;
         {
             std::lock_guard<std::mutex> trava(m->mutex);
             atrasoIda = m->atrasoIda;
             atrasoVolta = m->atrasoVolta;
-            recusar = m->recusar;
         }
 
         // as conexões de fds: índice 2 + 2i (cliente) e 3 + 2i (servidor)
@@ -374,6 +372,12 @@ void ProxyTcp::laco()
                 const int cliente = ::accept(m->escuta, nullptr, nullptr);
                 if (cliente < 0)
                     break;
+                bool recusar;
+                {
+                    // lido a cada conexão: quem religou o servidor não pode ser recusado
+                    std::lock_guard<std::mutex> trava(m->mutex);
+                    recusar = m->recusar;
+                }
                 if (recusar) {
                     ::close(cliente);
                     continue;

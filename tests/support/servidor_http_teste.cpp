@@ -128,7 +128,8 @@ void TServidorHttpTeste::enviar(QTcpSocket* socket, const Resposta& resposta)
 {
     QByteArray saida = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' ' + frase(resposta.status) + "\r\n";
     saida += "Content-Type: " + resposta.tipo + "\r\n";
-    saida += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
+    if (!resposta.semTamanho)
+        saida += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
     saida += "Connection: close\r\n\r\n";
     saida += resposta.corpo;
     socket->write(saida);

@@ -20,8 +20,9 @@ public:
         int status = 200;
         QByteArray corpo;
         QByteArray tipo = "application/json; charset=utf-8";
-        int atrasoMs = 0;    // espera antes de responder
-        bool fechar = false; // fecha a conexão sem responder
+        int atrasoMs = 0;        // espera antes de responder
+        bool fechar = false;     // fecha a conexão sem responder
+        bool semTamanho = false; // sem Content-Length: o fim é o fechamento da conexão
     };
     struct Pedido
     {

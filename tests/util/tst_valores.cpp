@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 #include "core/u_Valores.h"
@@ -114,6 +115,72 @@ private slots:
                 QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("'%1' não é um valor válido").arg(texto));
             }
         }
+    }
+
+    // Valores que a coluna NUMERIC(18,2) (e o double com centavos exatos) não guarda: recusados
+    // com o motivo e o nome do campo, nunca cortados nem trocados por outros dígitos.
+    void limitesDaColuna_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("problema");
+        QTest::addColumn<double>("valor");
+        const int ok = int(TProblemaValor::Nenhum);
+        const int invalido = int(TProblemaValor::Invalido);
+        const int casas = int(TProblemaValor::MaisDeDuasCasas);
+        const int grande = int(TProblemaValor::GrandeDemais);
+        QTest::newRow("vinte noves") << "99999999999999999999" << grande << 0.0;
+        QTest::newRow("45 dígitos") << QString(45, QLatin1Char('7')) << grande << 0.0;
+        QTest::newRow("18 dígitos") << "123456789012345678" << grande << 0.0;
+        QTest::newRow("14 dígitos") << "12345678901234" << grande << 0.0;
+        QTest::newRow("13 dígitos com milhar") << "10.000.000.000.000" << grande << 0.0;
+        QTest::newRow("o maior") << "9.999.999.999.999,99" << ok << 9999999999999.99;
+        QTest::newRow("o menor") << "-9999999999999,99" << ok << -9999999999999.99;
+        QTest::newRow("zeros à esquerda não contam") << "00000000000000012,50" << ok << 12.5;
+        QTest::newRow("nove casas") << "1,123456789" << casas << 0.0;
+        QTest::newRow("meio centavo") << "0,005" << casas << 0.0;
+        QTest::newRow("três casas com zero") << "1,500" << casas << 0.0;
+        QTest::newRow("milhar e vírgula") << "1.234,56" << ok << 1234.56;
+        QTest::newRow("menos zero") << "-0" << ok << 0.0;
+        QTest::newRow("expoente") << "1e5" << invalido << 0.0;
+    }
+    void limitesDaColuna()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, problema);
+        QFETCH(double, valor);
+        double lido = -99;
+        QCOMPARE(int(ConferirValor(texto, lido)), problema);
+        QCOMPARE(LerValor(texto, lido), problema == int(TProblemaValor::Nenhum));
+        if (problema == int(TProblemaValor::Nenhum)) {
+            QCOMPARE(lido, valor);
+            if (valor == 0)
+                QVERIFY(!std::signbit(lido)); // "-0" não vira -0,00 na tela
+            // o que se mostra de volta é o que foi digitado, sem dígitos inventados
+            double relido = 0;
+            QVERIFY(LerValor(FormatarValor(lido), relido));
+            QCOMPARE(relido, lido);
+            return;
+        }
+        QCOMPARE(lido, -99.0);
+        const QString mensagem = MensagemDoValor(TProblemaValor(problema), texto, QStringLiteral("Valor de custo"));
+        QVERIFY2(mensagem.contains(QLatin1String("Valor de custo")), qPrintable(mensagem));
+        QVERIFY2(mensagem.contains(texto), qPrintable(mensagem));
+        QVERIFY_THROWS_EXCEPTION(EConversao, ValorDeTexto(texto));
+    }
+
+    // A tela mostra a mensagem com o nome do campo e o foco volta para ele; texto que não é
+    // número fica com a mensagem de cada tela.
+    void valorAceitoNaTela()
+    {
+        FakeDialogos dialogos;
+        InstalarDialogos(&dialogos);
+        QVERIFY(ValorAceito(QStringLiteral("12,50"), QStringLiteral("Quantidade")));
+        QVERIFY(ValorAceito(QStringLiteral("abc"), QStringLiteral("Quantidade")));
+        QVERIFY(dialogos.mensagens().isEmpty());
+        QVERIFY(!ValorAceito(QStringLiteral("0,005"), QStringLiteral("Quantidade")));
+        QCOMPARE(dialogos.mensagens().size(), 1);
+        QVERIFY(dialogos.ultimaMensagem().startsWith(QStringLiteral("Atenção\nQuantidade: \"0,005\"")));
+        InstalarDialogos(nullptr);
     }
 
     void localeDePontoDecimal_data()
