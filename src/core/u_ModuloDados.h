@@ -37,7 +37,10 @@ struct EConexaoPerdida : EErroBanco
 // QString texto, int inteiro, double dinheiro/quantidade, QDate data, QDateTime data-hora,
 // QByteArray blob. Nulo tipado: Nulo<QString>(), Nulo<QDate>(), ...
 using TParametros = QVector<QPair<QString, QVariant>>;
-template <typename T> QVariant Nulo() { return QVariant(QMetaType::fromType<T>()); }
+template <typename T> QVariant Nulo()
+{
+    return QVariant(QMetaType::fromType<T>());
+}
 
 //==================================================================================================
 // Tipos de registro (leitura de uma linha; código que não existe dá textos vazios e zeros)
@@ -331,28 +334,28 @@ public:
 
     // Inclui a OS. Retorno e as quatro datas não são gravados (ficam nulos até AlterarOS);
     // HORA, o prazo de retirada e VALOR_TOTAL vêm da base. Figura: imagem BMP (vazia: nula).
-    void GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, const QString& vSTATUS,
-                  const QString& vTPAPARELHO, const QString& vMARCA, const QString& vMODELO, const QString& vIMEI,
-                  const QString& vOBSERVACAO, const QString& vSEM_CHIP, const QString& vNAO_LIGA,
-                  const QString& vCARREGADOR, const QString& vSEM_TAMPA_BATERIA, const QString& vCARTAO_MEMORIA,
-                  const QString& vLENTE_RISCADA, const QString& vLENTE_TRINCADA, const QString& vDISPLAY_TRINCADO,
-                  const QString& vCARCACA_TRINCADA, const QString& vCARCACA_RISCADA, double vVALOR_TOTAL,
-                  const QString& vRETORNO, const QString& vDATA_RETORNO, const QString& vDATA_FINALIZADO,
-                  const QString& vDATA_RETIRADA, const QString& vDATA_DEVOLUCAO, const QString& vFUNCIONARIO,
-                  const QString& vSENHA, const QByteArray& vSIMBOLO_ACESSO);
+    void GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, const QString& vSTATUS, const QString& vTPAPARELHO,
+                  const QString& vMARCA, const QString& vMODELO, const QString& vIMEI, const QString& vOBSERVACAO,
+                  const QString& vSEM_CHIP, const QString& vNAO_LIGA, const QString& vCARREGADOR,
+                  const QString& vSEM_TAMPA_BATERIA, const QString& vCARTAO_MEMORIA, const QString& vLENTE_RISCADA,
+                  const QString& vLENTE_TRINCADA, const QString& vDISPLAY_TRINCADO, const QString& vCARCACA_TRINCADA,
+                  const QString& vCARCACA_RISCADA, double vVALOR_TOTAL, const QString& vRETORNO,
+                  const QString& vDATA_RETORNO, const QString& vDATA_FINALIZADO, const QString& vDATA_RETIRADA,
+                  const QString& vDATA_DEVOLUCAO, const QString& vFUNCIONARIO, const QString& vSENHA,
+                  const QByteArray& vSIMBOLO_ACESSO);
     // Altera a OS. Data vazia ("  /  /    ") não é gravada nem apagada; data inválida lança
     // EConversao antes de gravar. vVALOR_PAGO é o valor pago agora (regra em NovoValorPago:
     // acumula, quita, ou é recusado com ERegraOS). vVALOR_TOTAL não é usado.
     void AlterarOS(const QString& vNROS, const QString& vSTATUS, const QString& vTPAPARELHO, const QString& vMARCA,
-                   const QString& vMODELO, const QString& vIMEI, const QString& vOBSERVACAO,
-                   const QString& vSEM_CHIP, const QString& vNAO_LIGA, const QString& vCARREGADOR,
-                   const QString& vSEM_TAMPA_BATERIA, const QString& vCARTAO_MEMORIA, const QString& vLENTE_RISCADA,
-                   const QString& vLENTE_TRINCADA, const QString& vDISPLAY_TRINCADO,
-                   const QString& vCARCACA_TRINCADA, const QString& vCARCACA_RISCADA, double vVALOR_TOTAL,
-                   const QString& vRETORNO, const QString& vDATA_RETORNO, const QString& vDATA_FINALIZADO,
-                   const QString& vDATA_RETIRADA, const QString& vDATA_DEVOLUCAO, const QString& vDATA_PAGTO,
-                   double vVALOR_DEVOLVIDO, const QString& vMOTIVO_RETORNO, const QString& vFORMA_PAGAMENTO,
-                   double vVALOR_PAGO, const QString& vSENHA, const QByteArray& vSIMBOLO_ACESSO);
+                   const QString& vMODELO, const QString& vIMEI, const QString& vOBSERVACAO, const QString& vSEM_CHIP,
+                   const QString& vNAO_LIGA, const QString& vCARREGADOR, const QString& vSEM_TAMPA_BATERIA,
+                   const QString& vCARTAO_MEMORIA, const QString& vLENTE_RISCADA, const QString& vLENTE_TRINCADA,
+                   const QString& vDISPLAY_TRINCADO, const QString& vCARCACA_TRINCADA, const QString& vCARCACA_RISCADA,
+                   double vVALOR_TOTAL, const QString& vRETORNO, const QString& vDATA_RETORNO,
+                   const QString& vDATA_FINALIZADO, const QString& vDATA_RETIRADA, const QString& vDATA_DEVOLUCAO,
+                   const QString& vDATA_PAGTO, double vVALOR_DEVOLVIDO, const QString& vMOTIVO_RETORNO,
+                   const QString& vFORMA_PAGAMENTO, double vVALOR_PAGO, const QString& vSENHA,
+                   const QByteArray& vSIMBOLO_ACESSO);
     TOrdemServico FOrdemServico(int vNROS);
     QByteArray SimboloAcessoDaOS(int vNROS); // a figura do padrão de desbloqueio (BMP), vazia se não há
     void ExcluirOS(int vNROS);               // linhas e OS numa só transação; o checklist fica
@@ -360,8 +363,8 @@ public:
 
     // Linhas de serviço (Qry_Servicos_OS). As de uma OS nova são gravadas antes da OS.
     void AbreServicosOS(int vNROS);
-    void GravarServicodaOS(const QString& vDefeito, const QString& vServico, double vValor,
-                           const QString& vFuncionario, int vNROS);
+    void GravarServicodaOS(const QString& vDefeito, const QString& vServico, double vValor, const QString& vFuncionario,
+                           int vNROS);
     void AlterarServico(int vCdControle, double vValor);
     void ExcluiServicos_Da_OS(int vCdControle);
     bool ExisteServiconaOS(int vNROS);
@@ -372,7 +375,7 @@ public:
     // Catálogo de marcas: Qry_Marcas aberta (quem abre percorre e fecha); os modelos em ordem.
     void AbrirMarcas(const QString& vTipo);
     QStringList AbrirModelos(const QString& vTipo, const QString& vMarca);
-    bool ExisteCheckListparaOS(int vNROS);   // o checklist de entrada já foi gerado
+    bool ExisteCheckListparaOS(int vNROS); // o checklist de entrada já foi gerado
 
     // Passagem para a tela do padrão de desbloqueio ("DesenharPIN"): a ordem de serviço põe aqui a
     // figura atual (imagem BMP, como em SIMBOLO_ACESSO; vazia se não há) e o número em vNROS antes
@@ -440,13 +443,15 @@ public:
     // fornecedores (purchasing/dm_Fornecedores.cpp)
     // Qry_fornecedores de novo com a lista inteira (desfaz a busca do seletor).
     void AbrirFornecedores();
+    // Qry_fornecedores com os fornecedores cuja razão social contém o texto (LIKE, diferencia a caixa).
+    void BuscarFornecedor(const QString& vRazaoSocial);
     TFornecedor Fornecedor(int vCdControle);
     void CadastrarFornecedor(const QString& vRAZAOSOCIAL, const QString& vENDERECO, const QString& vEMAIL,
-                             const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE,
-                             const QString& vUF, const QString& vCNPJ, const QString& vIE);
+                             const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE, const QString& vUF,
+                             const QString& vCNPJ, const QString& vIE);
     void AlterarFornecedor(int vCdControle, const QString& vRAZAOSOCIAL, const QString& vENDERECO,
-                           const QString& vEMAIL, const QString& vCELULAR, const QString& vCEP,
-                           const QString& vCIDADE, const QString& vUF, const QString& vCNPJ, const QString& vIE);
+                           const QString& vEMAIL, const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE,
+                           const QString& vUF, const QString& vCNPJ, const QString& vIE);
 
     // pedidos de compra (purchasing/dm_PedidoCompra.cpp)
     // vData_Pedido dd/MM/yyyy; data inválida lança EConversao antes de gravar.
