@@ -1,24 +1,30 @@
--- Busca por trecho do nome: a tabela dos trechos, os procedimentos, os gatilhos e os trechos dos
--- nomes que a base já tem.
--- Busca por trecho do nome (clientes e fornecedores). Cada nome guarda aqui os seus
--- trechos de até três letras, um por posição (o último com ASCII_CHAR(1) no fim, para que todo
--- par de letras seja o começo de um trecho), cada trecho uma vez por nome. O índice em
--- (TABELA, TRECHO, NOME, CHAVE) dá, para um trecho, os nomes que o contêm já na ordem do nome:
--- a busca lê só os nomes com o trecho mais raro do texto digitado e confere o LIKE inteiro neles.
--- TABELA: 'C' clientes, 'F' fornecedores.
-CREATE TABLE BUSCA_TRECHOS (
+/* Versão 4 -> 5: busca por trecho do nome (clientes e fornecedores).
+   A migração roda numa transação só, e o Firebird não grava numa tabela criada na mesma transação
+   (nem compila procedimento que a use). Por isso cada passo roda numa transação autônoma, que já
+   vê o passo anterior confirmado: a tabela e o índice, os procedimentos, os gatilhos e, por fim,
+   os trechos dos nomes que a base já tem. Cada passo confere antes: se a migração for desfeita
+   depois deles (a versão não gravou), rodar de novo não duplica nada. */
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+DECLARE TABELA CHAR(1);
+DECLARE K INTEGER;
+DECLARE NOME VARCHAR(80);
+BEGIN
+    IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'BUSCA_TRECHOS')) THEN
+        IN AUTONOMOUS TRANSACTION DO
+            EXECUTE STATEMENT 'CREATE TABLE BUSCA_TRECHOS (
     TABELA CHAR(1) NOT NULL,
     TRECHO VARCHAR(3) NOT NULL,
     NOME   VARCHAR(80) NOT NULL,
     CHAVE  INTEGER NOT NULL
-);
-
-CREATE INDEX IDX_BUSCA_TRECHOS ON BUSCA_TRECHOS (TABELA, TRECHO, NOME, CHAVE);
-
-SET TERM ^ ;
-
--- INCLUIR = 1 grava os trechos do nome; 0 apaga os que esse nome gravou.
-CREATE PROCEDURE BUSCA_TRECHOS_GRAVAR (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80), INCLUIR SMALLINT)
+)';
+    IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_BUSCA_TRECHOS')) THEN
+        IN AUTONOMOUS TRANSACTION DO
+            EXECUTE STATEMENT 'CREATE INDEX IDX_BUSCA_TRECHOS ON BUSCA_TRECHOS (TABELA, TRECHO, NOME, CHAVE)';
+    IN AUTONOMOUS TRANSACTION DO
+        EXECUTE STATEMENT 'CREATE OR ALTER PROCEDURE BUSCA_TRECHOS_GRAVAR (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80), INCLUIR SMALLINT)
 AS
 DECLARE S VARCHAR(81);
 DECLARE G VARCHAR(3);
@@ -43,11 +49,9 @@ BEGIN
         END
         I = I + 1;
     END
-END^
-
--- As chaves dos nomes que contêm TEXTO, na ordem do nome: as mesmas linhas, na mesma ordem, de
--- NOME LIKE '%TEXTO%' ORDER BY NOME.
-CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200))
+END';
+    IN AUTONOMOUS TRANSACTION DO
+        EXECUTE STATEMENT 'CREATE OR ALTER PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200))
 RETURNS (CHAVE INTEGER)
 AS
 DECLARE PADRAO VARCHAR(202);
@@ -59,10 +63,10 @@ DECLARE G VARCHAR(3);
 DECLARE MELHOR VARCHAR(3);
 DECLARE NOME VARCHAR(80);
 BEGIN
-    PADRAO = '%' || TEXTO || '%';
+    PADRAO = ''%'' || TEXTO || ''%'';
     N = COALESCE(CHAR_LENGTH(TEXTO), 0);
     -- com % ou _ o texto é um padrão do LIKE, não um trecho: vai pelo LIKE inteiro
-    IF (N > 0 AND POSITION('%' IN TEXTO) = 0 AND POSITION('_' IN TEXTO) = 0) THEN
+    IF (N > 0 AND POSITION(''%'' IN TEXTO) = 0 AND POSITION(''_'' IN TEXTO) = 0) THEN
     BEGIN
         IF (N >= 3) THEN
         BEGIN
@@ -94,7 +98,7 @@ BEGIN
         END
         -- uma ou duas letras (sem espaço no fim, que o STARTING WITH não distingue): se poucos
         -- nomes as têm, lê esses e ordena; se muitos, o índice do nome acha as primeiras logo
-        IF (RIGHT(TEXTO, 1) <> ' ') THEN
+        IF (RIGHT(TEXTO, 1) <> '' '') THEN
         BEGIN
             SELECT COUNT(*) FROM (SELECT FIRST 300 1 AS X FROM BUSCA_TRECHOS T
                                   WHERE T.TABELA = :TABELA AND T.TRECHO STARTING WITH :TEXTO)
@@ -111,49 +115,47 @@ BEGIN
             END
         END
     END
-    IF (TABELA = 'C') THEN
+    IF (TABELA = ''C'') THEN
         FOR SELECT C.CDCONTROLE FROM CLIENTES C WHERE C.NOME LIKE :PADRAO ORDER BY C.NOME INTO :CHAVE DO
             SUSPEND;
-    ELSE IF (TABELA = 'F') THEN
+    ELSE IF (TABELA = ''F'') THEN
         FOR SELECT F.CDCONTROLE FROM FORNECEDOR F WHERE F.RAZAOSOCIAL LIKE :PADRAO ORDER BY F.RAZAOSOCIAL
             INTO :CHAVE
         DO
             SUSPEND;
-END^
-
--- Os trechos acompanham o nome na mesma transação: o que uma estação grava, outra acha assim que
--- a gravação é confirmada. Mudou só o espaço do fim também conta (a comparação do SQL o ignora).
-CREATE TRIGGER TG_CLIENTES_BUSCA FOR CLIENTES ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+END';
+    IN AUTONOMOUS TRANSACTION DO
+        EXECUTE STATEMENT 'CREATE OR ALTER TRIGGER TG_CLIENTES_BUSCA FOR CLIENTES ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
     IF (UPDATING AND OLD.CDCONTROLE = NEW.CDCONTROLE AND OLD.NOME IS NOT DISTINCT FROM NEW.NOME
         AND CHAR_LENGTH(OLD.NOME) IS NOT DISTINCT FROM CHAR_LENGTH(NEW.NOME)) THEN EXIT;
-    IF (NOT INSERTING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', OLD.CDCONTROLE, OLD.NOME, 0);
-    IF (NOT DELETING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', NEW.CDCONTROLE, NEW.NOME, 1);
-END^
-
-CREATE TRIGGER TG_FORNECEDOR_BUSCA FOR FORNECEDOR ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+    IF (NOT INSERTING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(''C'', OLD.CDCONTROLE, OLD.NOME, 0);
+    IF (NOT DELETING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(''C'', NEW.CDCONTROLE, NEW.NOME, 1);
+END';
+    IN AUTONOMOUS TRANSACTION DO
+        EXECUTE STATEMENT 'CREATE OR ALTER TRIGGER TG_FORNECEDOR_BUSCA FOR FORNECEDOR ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
     IF (UPDATING AND OLD.CDCONTROLE = NEW.CDCONTROLE AND OLD.RAZAOSOCIAL IS NOT DISTINCT FROM NEW.RAZAOSOCIAL
         AND CHAR_LENGTH(OLD.RAZAOSOCIAL) IS NOT DISTINCT FROM CHAR_LENGTH(NEW.RAZAOSOCIAL)) THEN EXIT;
-    IF (NOT INSERTING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', OLD.CDCONTROLE, OLD.RAZAOSOCIAL, 0);
-    IF (NOT DELETING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', NEW.CDCONTROLE, NEW.RAZAOSOCIAL, 1);
+    IF (NOT INSERTING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(''F'', OLD.CDCONTROLE, OLD.RAZAOSOCIAL, 0);
+    IF (NOT DELETING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(''F'', NEW.CDCONTROLE, NEW.RAZAOSOCIAL, 1);
+END';
+    -- os nomes que ainda não têm trechos (um cliente gravado por outra estação durante a migração já
+    -- os ganhou pelo gatilho); comandos dinâmicos: a tabela não existia quando este bloco foi compilado
+    IN AUTONOMOUS TRANSACTION DO
+    BEGIN
+        FOR EXECUTE STATEMENT
+            'SELECT ''C'', C.CDCONTROLE, C.NOME FROM CLIENTES C WHERE C.NOME IS NOT NULL AND NOT EXISTS(
+                 SELECT 1 FROM BUSCA_TRECHOS T WHERE T.TABELA = ''C'' AND T.CHAVE = C.CDCONTROLE
+                 AND T.TRECHO = SUBSTRING(C.NOME || ASCII_CHAR(1) FROM 1 FOR 3) AND T.NOME = C.NOME)
+             UNION ALL
+             SELECT ''F'', F.CDCONTROLE, F.RAZAOSOCIAL FROM FORNECEDOR F WHERE F.RAZAOSOCIAL IS NOT NULL AND NOT EXISTS(
+                 SELECT 1 FROM BUSCA_TRECHOS T WHERE T.TABELA = ''F'' AND T.CHAVE = F.CDCONTROLE
+                 AND T.TRECHO = SUBSTRING(F.RAZAOSOCIAL || ASCII_CHAR(1) FROM 1 FOR 3) AND T.NOME = F.RAZAOSOCIAL)'
+            INTO :TABELA, :K, :NOME
+        DO
+            EXECUTE STATEMENT ('EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(?, ?, ?, 1)') (:TABELA, :K, :NOME);
+    END
 END^
 
 SET TERM ; ^
-
-COMMIT;
-
-SET TERM ^ ;
-EXECUTE BLOCK AS
-DECLARE K INTEGER;
-DECLARE NOME VARCHAR(80);
-BEGIN
-    FOR SELECT CDCONTROLE, NOME FROM CLIENTES INTO :K, :NOME DO
-        EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', :K, :NOME, 1);
-    FOR SELECT CDCONTROLE, RAZAOSOCIAL FROM FORNECEDOR INTO :K, :NOME DO
-        EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', :K, :NOME, 1);
-END^
-SET TERM ; ^
-
-SET STATISTICS INDEX IDX_BUSCA_TRECHOS;
-COMMIT;
