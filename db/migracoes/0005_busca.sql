@@ -70,7 +70,8 @@ BEGIN
     BEGIN
         IF (N >= 3) THEN
         BEGIN
-            -- o trecho mais raro do texto (contado até 300: basta saber qual é raro)
+            -- o trecho mais raro do texto (contado até 300: basta saber qual é raro); no empate
+            -- fica o último: o começo de um nome (MAR, JOS) é o que mais se repete
             MENOR = -1;
             I = 1;
             WHILE (I <= N - 2) DO
@@ -80,7 +81,7 @@ BEGIN
                                       WHERE T.TABELA = :TABELA AND T.TRECHO = :G)
                 INTO :Q;
                 IF (Q = 0) THEN EXIT;
-                IF (MENOR < 0 OR Q < MENOR) THEN
+                IF (MENOR < 0 OR Q <= MENOR) THEN
                 BEGIN
                     MENOR = Q;
                     MELHOR = G;
