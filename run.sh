@@ -16,5 +16,7 @@ if [ ! -f "$PASTA/Config.ini" ]; then
     printf '[CONEXAO]\r\nStrCon=%s\r\nModulo=C0M_ORDEM_DE_SERVICO\r\nPreview_na_Venda=SIM\r\n\r\n[APARENCIA]\r\nEstilo=Amakrits\r\n' \
         "$BASE" > "$PASTA/Config.ini"
 fi
+# atalho no menu do ambiente gráfico e ícone, para este usuário (rodar de novo atualiza)
+"$RAIZ/tools/instalar_atalho.sh" "$PASTA" || echo "Aviso: o atalho do menu não foi instalado" >&2
 [ "${OSV_SO_PREPARAR:-0}" = "1" ] && exit 0
 exec "$PASTA/osvendas" "$@"

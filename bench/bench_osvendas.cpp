@@ -64,6 +64,7 @@ struct TAmostra
     QVector<int> clientes;
     QVector<int> ordens;
     QVector<int> ordensComFigura;
+    QStringList imeis; // como o atendente digita, com traços e espaços
     int vendaCupom = 0;
 };
 
@@ -119,6 +120,12 @@ TAmostra EscolherAmostra()
     q.exec(comFigura);
     while (q.next())
         a.ordensComFigura << q.value(0).toInt();
+    // IMEIs de OS espalhadas pela base (uma varredura só, fora das medições)
+    q.exec(QStringLiteral("SELECT FIRST 64 IMEI FROM ORDEM_SERVICO WHERE MOD(NROS, 3119) = 7 AND IMEI <> ''"));
+    while (q.next()) {
+        const QString imei = q.value(0).toString();
+        a.imeis << imei.left(2) + QLatin1Char('-') + imei.mid(2, 6) + QLatin1Char(' ') + imei.mid(8);
+    }
     // a venda mais nova com três linhas: um cupom comum
     a.vendaCupom = Base::Valor(QStringLiteral("SELECT MAX(NRVENDA) FROM VENDA V WHERE "
                                               "(SELECT COUNT(*) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) = 3 "
@@ -522,6 +529,30 @@ void RegistrarOrdens(const TAmostra& a)
                        {{QStringLiteral("NROS"), a.ordens.at(i % a.ordens.size())}});
     };
     RegistrarOperacao(fos);
+
+    if (!a.imeis.isEmpty()) {
+        TOperacao historico;
+        historico.nome = "Histórico do aparelho pelo IMEI (HistoricoIMEI)";
+        historico.alvoMs = 5;
+        historico.iteracoes = 300;
+        historico.programa = [dm, a](int i) {
+            benchmark::DoNotOptimize(dm->HistoricoIMEI(a.imeis.at(i % a.imeis.size()), 0));
+        };
+        historico.base = [a](int i) {
+            QString digitos;
+            for (const QChar c : a.imeis.at(i % a.imeis.size()))
+                if (c.isDigit())
+                    digitos += c;
+            Base::Linhas(QStringLiteral("SELECT OS.NROS, OS.DATAOS, OS.STATUS, OS.MARCA, OS.MODELO, OS.VALOR_TOTAL,\n"
+                                        "       OS.DATA_RETIRADA, I.DEFEITO, I.SERVICO_EXECUTADO\n"
+                                        "FROM ORDEM_SERVICO OS\n"
+                                        "LEFT JOIN ITENS_ORDEM_SERVICO I ON I.NROS = OS.NROS\n"
+                                        "WHERE SO_ALGARISMOS(OS.IMEI) = :DIGITOS AND OS.NROS <> :NROS\n"
+                                        "ORDER BY OS.DATAOS DESC, OS.NROS DESC, I.CDCONTROLE"),
+                         {{QStringLiteral("DIGITOS"), digitos}, {QStringLiteral("NROS"), 0}});
+        };
+        RegistrarOperacao(historico);
+    }
 
     TOperacao nova;
     nova.nome = "NumeroNovaOS";

@@ -239,7 +239,21 @@ CREATE TABLE EMPRESA (
     IE          VARCHAR(20),
     UF          VARCHAR(2),
     CEP         VARCHAR(9),
+    -- garantia do conserto em dias, contada da retirada; a chave PIX e o nome e a cidade do
+    -- recebedor que o banco pede no QR
+    DIAS_GARANTIA INTEGER DEFAULT 30,
+    PIX_CHAVE   VARCHAR(77),
+    PIX_NOME    VARCHAR(25),
+    PIX_CIDADE  VARCHAR(15),
     CONSTRAINT PK_EMPRESA PRIMARY KEY (CDCONTROLE)
+);
+
+/* Modelos das mensagens do WhatsApp, um por situação da OS (RECEBIDA, FINALIZADA, SEM_REPARO,
+   RETORNO, RETIRADO). Situação sem linha: o programa usa o seu texto padrão. */
+CREATE TABLE MENSAGENS_WHATSAPP (
+    SITUACAO    VARCHAR(20) NOT NULL,
+    TEXTO       VARCHAR(1000),
+    CONSTRAINT PK_MENSAGENS_WHATSAPP PRIMARY KEY (SITUACAO)
 );
 
 CREATE TABLE USUARIOS (
@@ -285,6 +299,8 @@ CREATE INDEX IDX_ORDEM_SERVICO_CDCLIENTE ON ORDEM_SERVICO (CDCLIENTE);
 -- fechamento: pagas e devolvidas no período
 CREATE INDEX IDX_ORDEM_SERVICO_DT_PAGTO ON ORDEM_SERVICO (DATA_PAGTO);
 CREATE INDEX IDX_ORDEM_SERVICO_DT_DEVOLUCAO ON ORDEM_SERVICO (DATA_DEVOLUCAO);
+-- histórico do aparelho (OS anteriores com os mesmos algarismos do IMEI): índice pela expressão
+-- SO_ALGARISMOS(IMEI), criado depois da função, no fim dos gatilhos
 
 CREATE INDEX IDX_ITENS_ORDEM_SERVICO_NROS ON ITENS_ORDEM_SERVICO (NROS);
 CREATE INDEX IDX_CHECKLIST_ENTRADA_OS_NROS ON CHECKLIST_ENTRADA_OS (NROS);
@@ -425,6 +441,26 @@ BEGIN
     IF (NEW.DATA_DEVOLUCAO IS NOT NULL AND NEW.HORA_DEVOLUCAO IS NULL) THEN
         NEW.HORA_DEVOLUCAO = SUBSTRING(CAST(CURRENT_TIME AS VARCHAR(20)) FROM 1 FOR 5);
     NEW.VALOR_TOTAL = COALESCE((SELECT SUM(I.VALOR) FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = NEW.NROS), 0);
+END^
+
+/* Só os algarismos de um texto (o IMEI digitado com pontos, traços ou espaços); vazio dá nulo.
+   O índice IDX_ORDEM_SERVICO_IMEI_DIGITOS é desta expressão: vale para as OS que já existiam
+   quando ele foi criado, sem coluna a preencher. */
+CREATE FUNCTION SO_ALGARISMOS (TEXTO VARCHAR(30)) RETURNS VARCHAR(30) DETERMINISTIC AS
+DECLARE I INTEGER = 1;
+DECLARE C CHAR(1);
+DECLARE R VARCHAR(30) = '';
+BEGIN
+    IF (TEXTO IS NULL) THEN
+        RETURN NULL;
+    WHILE (I <= CHAR_LENGTH(TEXTO)) DO
+    BEGIN
+        C = SUBSTRING(TEXTO FROM I FOR 1);
+        IF (C BETWEEN '0' AND '9') THEN
+            R = R || C;
+        I = I + 1;
+    END
+    RETURN NULLIF(R, '');
 END^
 
 CREATE TRIGGER TG_ORDEM_SERVICO_ALTERACAO FOR ORDEM_SERVICO ACTIVE BEFORE UPDATE POSITION 10 AS
@@ -616,6 +652,9 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- histórico do aparelho: OS anteriores com os mesmos algarismos do IMEI
+CREATE INDEX IDX_ORDEM_SERVICO_IMEI_DIGITOS ON ORDEM_SERVICO COMPUTED BY (SO_ALGARISMOS(IMEI));
 
 /*==================================================================================================
   Visões
@@ -814,5 +853,20 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/*==================================================================================================
+  Versão do esquema
+==================================================================================================*/
+
+/* Uma linha só (ID 1). A versão é a da última migração de db/migracoes: uma base criada por este
+   arquivo e uma base antiga levada pelas migrações até aqui são iguais. Quem muda o esquema muda
+   este arquivo E escreve a migração seguinte, e acerta o número abaixo. */
+CREATE TABLE VERSAO_ESQUEMA (
+    ID              SMALLINT NOT NULL,
+    VERSAO          INTEGER NOT NULL,
+    ATUALIZADA_EM   TIMESTAMP,
+    CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
+);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 3, CURRENT_TIMESTAMP);
 
 COMMIT;

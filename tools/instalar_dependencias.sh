@@ -3,12 +3,14 @@
 set -euo pipefail
 PACOTES=(
     build-essential cmake ninja-build ccache pkg-config git
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl1-mesa-dev
+    qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6sql6-ibase libgl1-mesa-dev
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
     firebird3.0-server
     cups cups-client cups-pdf poppler-utils
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth locales libbenchmark-dev
+    qt6-translations-l10n desktop-file-utils libxcb1-dev
+    libqrencode-dev zbar-tools
 )
 FALTAM=()
 for p in "${PACOTES[@]}"; do

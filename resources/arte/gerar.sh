@@ -41,4 +41,9 @@ rsvg-convert -w 600 -h 200 "$TMP/logo.svg" -o "$REC/imagens/logo_login.png"
 sed "s|@DESENHO_OS@|$os|" "$AQUI/osvendas.svg" > "$TMP/icone.svg"
 rsvg-convert -w 256 -h 256 "$TMP/icone.svg" -o "$REC/icones/osvendas.png"
 cp "$TMP/icone.svg" "$REC/osvendas.svg"
+# o mesmo ícone nos tamanhos do tema hicolor (menu do ambiente gráfico, barra de tarefas, janelas)
+for t in 16 22 24 32 48 64 128 256; do
+    mkdir -p "$REC/icones/hicolor/${t}x${t}"
+    rsvg-convert -w "$t" -h "$t" "$REC/osvendas.svg" -o "$REC/icones/hicolor/${t}x${t}/osvendas.png"
+done
 echo "figuras geradas"

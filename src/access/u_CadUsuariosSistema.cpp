@@ -2,6 +2,7 @@
 
 #include "access/u_Acesso.h"
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Valores.h"
@@ -12,6 +13,7 @@ Tfrm_Usuarios_Sistema::Tfrm_Usuarios_Sistema(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Tfrm_Usuarios_Sistema>())
 {
     ui->setupUi(this);
+    CentralizarAoMostrar(this);
     DefinirCaixa(ui->edt_usuario, TCaixa::Maiusculas);
     DefinirCaixa(ui->edt_senha, TCaixa::Maiusculas);
     connect(ui->btn_salvar, &QToolButton::clicked, this, &Tfrm_Usuarios_Sistema::btn_salvarClick);

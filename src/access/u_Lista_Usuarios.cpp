@@ -8,6 +8,7 @@
 #include "access/u_CadUsuariosSistema.h"
 #include "core/u_Dataset.h"
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
@@ -27,6 +28,7 @@ Tfrm_Lista_Usuarios::Tfrm_Lista_Usuarios(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Tfrm_Lista_Usuarios>())
 {
     ui->setupUi(this);
+    CentralizarAoMostrar(this);
     m_qryUsuarios = new TDataset(QStringLiteral("Qry_Usuarios"), this);
     m_qryUsuarios->setSQL(
         {QStringLiteral("SELECT * FROM USUARIOS"), QStringLiteral("WHERE (AOATIVO IS NULL OR AOATIVO = 'S')")});

@@ -265,4 +265,9 @@ void Tfrm_Senha::lbl_alterar_senhaClick()
     Tfrm_Alterar_Senha janela(this);
     janela.pn_Login()->setText(ui->edt_Usuario->text());
     Dialogos().executarModal(&janela);
+    // ao fechar a troca, nenhuma janela fica ativa sozinha: o login volta a receber o que se digita,
+    // na senha (a nova, se foi trocada)
+    raise();
+    activateWindow();
+    ui->edt_Senha->setFocus(Qt::OtherFocusReason);
 }

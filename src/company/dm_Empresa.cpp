@@ -4,6 +4,14 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 
+namespace {
+// Texto nulo vira o vazio: um logo que sumiu (caminho lembrado vazio) grava '' e não NULL
+QString naoNulo(const QString& texto)
+{
+    return texto.isNull() ? QStringLiteral("") : texto;
+}
+} // namespace
+
 bool TModuloDados::ExisteCNPJEmpresa()
 {
     return LerValor({QStringLiteral("SELECT COALESCE(COUNT(*),0) AS QT FROM EMPRESA")}).toInt() > 0;
@@ -28,6 +36,12 @@ TEmpresa TModuloDados::FEmpresa()
     e.var_IE = texto("IE");
     e.var_UF = texto("UF");
     e.var_CEP = texto("CEP");
+    // sem linha, ou garantia nunca gravada: os 30 dias que a OS impressa sempre declarou
+    const QVariant dias = r.value(QStringLiteral("DIAS_GARANTIA"));
+    e.var_DIAS_GARANTIA = dias.isNull() ? 30 : dias.toInt();
+    e.var_PIX_CHAVE = texto("PIX_CHAVE");
+    e.var_PIX_NOME = texto("PIX_NOME");
+    e.var_PIX_CIDADE = texto("PIX_CIDADE");
     return e;
 }
 
@@ -67,20 +81,20 @@ void TModuloDados::InserirEmpresa(const QString& vNOME, const QString& vENDERECO
               QStringLiteral(":UF,"),
               QStringLiteral(":CEP)")},
              {{QStringLiteral("CDCONTROLE"), 1},
-              {QStringLiteral("NOME"), vNOME},
-              {QStringLiteral("ENDERECO"), vENDERECO},
-              {QStringLiteral("BAIRRO"), vBAIRRO},
-              {QStringLiteral("CIDADE"), vCIDADE},
-              {QStringLiteral("TELEFONE"), vTELEFONE},
-              {QStringLiteral("EMAIL"), vEMAIL},
-              {QStringLiteral("SITE"), vSITE},
-              {QStringLiteral("LOGO"), vLOGO},
-              {QStringLiteral("SUBTITULO"), vSUBTITULO},
-              {QStringLiteral("FRASE"), vFRASE},
-              {QStringLiteral("CNPJ"), vCNPJ},
-              {QStringLiteral("IE"), vIE},
-              {QStringLiteral("UF"), vUF},
-              {QStringLiteral("CEP"), vCEP}});
+              {QStringLiteral("NOME"), naoNulo(vNOME)},
+              {QStringLiteral("ENDERECO"), naoNulo(vENDERECO)},
+              {QStringLiteral("BAIRRO"), naoNulo(vBAIRRO)},
+              {QStringLiteral("CIDADE"), naoNulo(vCIDADE)},
+              {QStringLiteral("TELEFONE"), naoNulo(vTELEFONE)},
+              {QStringLiteral("EMAIL"), naoNulo(vEMAIL)},
+              {QStringLiteral("SITE"), naoNulo(vSITE)},
+              {QStringLiteral("LOGO"), naoNulo(vLOGO)},
+              {QStringLiteral("SUBTITULO"), naoNulo(vSUBTITULO)},
+              {QStringLiteral("FRASE"), naoNulo(vFRASE)},
+              {QStringLiteral("CNPJ"), naoNulo(vCNPJ)},
+              {QStringLiteral("IE"), naoNulo(vIE)},
+              {QStringLiteral("UF"), naoNulo(vUF)},
+              {QStringLiteral("CEP"), naoNulo(vCEP)}});
 }
 
 void TModuloDados::SalvarDadosdaEmpresa(int vCdControle, const QString& vNomeEmpresa, const QString& vEndereco,
@@ -97,21 +111,32 @@ void TModuloDados::SalvarDadosdaEmpresa(int vCdControle, const QString& vNomeEmp
               QStringLiteral("FRASE     = :FRASE,"), QStringLiteral("CNPJ      = :CNPJ,"),
               QStringLiteral("IE        = :IE,"), QStringLiteral("UF        = :UF,"),
               QStringLiteral("CEP        =:CEP"), QStringLiteral("WHERE CDCONTROLE = :CDCONTROLE")},
-             {{QStringLiteral("NOME"), vNomeEmpresa},
-              {QStringLiteral("ENDERECO"), vEndereco},
-              {QStringLiteral("BAIRRO"), vBairro},
-              {QStringLiteral("CIDADE"), vCidade},
-              {QStringLiteral("TELEFONE"), vTelefone},
-              {QStringLiteral("EMAIL"), vEmail},
-              {QStringLiteral("SITE"), vSite},
-              {QStringLiteral("LOGO"), vLogo},
-              {QStringLiteral("SUBTITULO"), vSubtitulo},
-              {QStringLiteral("FRASE"), vFrase},
-              {QStringLiteral("CNPJ"), vCnpj},
-              {QStringLiteral("IE"), vIE},
-              {QStringLiteral("UF"), vUF},
-              {QStringLiteral("CEP"), vCEP},
+             {{QStringLiteral("NOME"), naoNulo(vNomeEmpresa)},
+              {QStringLiteral("ENDERECO"), naoNulo(vEndereco)},
+              {QStringLiteral("BAIRRO"), naoNulo(vBairro)},
+              {QStringLiteral("CIDADE"), naoNulo(vCidade)},
+              {QStringLiteral("TELEFONE"), naoNulo(vTelefone)},
+              {QStringLiteral("EMAIL"), naoNulo(vEmail)},
+              {QStringLiteral("SITE"), naoNulo(vSite)},
+              {QStringLiteral("LOGO"), naoNulo(vLogo)},
+              {QStringLiteral("SUBTITULO"), naoNulo(vSubtitulo)},
+              {QStringLiteral("FRASE"), naoNulo(vFrase)},
+              {QStringLiteral("CNPJ"), naoNulo(vCnpj)},
+              {QStringLiteral("IE"), naoNulo(vIE)},
+              {QStringLiteral("UF"), naoNulo(vUF)},
+              {QStringLiteral("CEP"), naoNulo(vCEP)},
               {QStringLiteral("CDCONTROLE"), vCdControle}});
+}
+
+void TModuloDados::SalvarGarantiaEPix(int vDias, const QString& vChave, const QString& vNome, const QString& vCidade)
+{
+    Executar({QStringLiteral("UPDATE EMPRESA SET"), QStringLiteral("DIAS_GARANTIA = :DIAS_GARANTIA,"),
+              QStringLiteral("PIX_CHAVE = :PIX_CHAVE,"), QStringLiteral("PIX_NOME = :PIX_NOME,"),
+              QStringLiteral("PIX_CIDADE = :PIX_CIDADE")},
+             {{QStringLiteral("DIAS_GARANTIA"), vDias},
+              {QStringLiteral("PIX_CHAVE"), vChave},
+              {QStringLiteral("PIX_NOME"), vNome},
+              {QStringLiteral("PIX_CIDADE"), vCidade}});
 }
 
 QString TModuloDados::Logo()

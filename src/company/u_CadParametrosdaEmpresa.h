@@ -37,8 +37,11 @@ protected:
 
 private:
     void mostrarLogo(const QString& caminho);
+    bool ConferirPix();
+    QString m_chavePix; // a chave conferida, normalizada
 
     std::unique_ptr<Ui::Tfrm_CadParametrosdaEmpresa> ui;
     QMenuBar* m_menu = nullptr;
     int m_tag = 0;
+    QString m_cnpjConsultado; // o último CNPJ consultado ou carregado: sair dele não consulta de novo
 };

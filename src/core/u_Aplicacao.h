@@ -12,3 +12,6 @@ public:
 // Pasta de travas do Firebird embutido: todo processo no mesmo arquivo precisa usar a mesma.
 // Só quando o usuário não é root e FIREBIRD_LOCK não foi definido. Chamar antes de conectar.
 void PrepararAmbienteFirebird();
+
+// O ícone do programa em todos os tamanhos desenhados (16 a 256 px): janelas e barra de tarefas.
+QIcon IconeDoPrograma();

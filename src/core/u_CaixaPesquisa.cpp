@@ -97,7 +97,11 @@ void TCaixaPesquisa::digitado(const QString& texto)
 {
     const bool apagou = texto.size() < m_anterior.size();
     m_anterior = texto;
-    if (texto.isEmpty() || !garantirAberto())
+    if (texto.isEmpty())
+        return;
+    if (m_buscar)
+        m_buscar(texto);
+    if (!garantirAberto())
         return;
     if (!m_dataset->localizar(m_campo, texto, true))
         return;
@@ -124,6 +128,8 @@ bool TCaixaPesquisa::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TCaixaPesquisa::pesquisar()
 {
+    if (m_buscar)
+        m_buscar(m_editor->text());
     if (!garantirAberto())
         return false;
     const int linhaAntes = m_dataset->linhaAtual();
@@ -153,17 +159,22 @@ bool TCaixaPesquisa::pesquisar()
         m_dataset->definirTitulo(coluna.first, coluna.second);
     m_dataset->vincular(grade);
     QHeaderView* cabecalho = grade->horizontalHeader();
-    for (int c = 0; c < m_dataset->columnCount(); ++c)
-        grade->setColumnHidden(c, true);
-    for (int i = 0; i < m_colunas.size(); ++i) {
-        const int logica = m_dataset->colunaDe(m_colunas[i].first);
-        if (logica < 0)
-            continue;
-        grade->setColumnHidden(logica, false);
-        cabecalho->moveSection(cabecalho->visualIndex(logica), i);
-    }
-    if (!m_colunas.isEmpty())
-        cabecalho->setSectionResizeMode(m_dataset->colunaDe(m_colunas.first().first), QHeaderView::Stretch);
+    auto mostrarColunas = [this, grade, cabecalho] {
+        for (int c = 0; c < m_dataset->columnCount(); ++c)
+            grade->setColumnHidden(c, true);
+        for (int i = 0; i < m_colunas.size(); ++i) {
+            const int logica = m_dataset->colunaDe(m_colunas[i].first);
+            if (logica < 0)
+                continue;
+            grade->setColumnHidden(logica, false);
+            cabecalho->moveSection(cabecalho->visualIndex(logica), i);
+        }
+        if (!m_colunas.isEmpty() && m_dataset->colunaDe(m_colunas.first().first) >= 0)
+            cabecalho->setSectionResizeMode(m_dataset->colunaDe(m_colunas.first().first), QHeaderView::Stretch);
+    };
+    mostrarColunas();
+    // a busca própria reabre o dataset com outro comando: as colunas voltam a ser as pedidas
+    connect(m_dataset, &QAbstractItemModel::modelReset, &dialogo, mostrarColunas);
     corpo->addWidget(grade, 1);
 
     auto* botoes = new QDialogButtonBox(&dialogo);
@@ -186,6 +197,8 @@ bool TCaixaPesquisa::pesquisar()
     connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     connect(grade, &QAbstractItemView::activated, &dialogo, &QDialog::accept);
     connect(procurar, &QLineEdit::textEdited, &dialogo, [this](const QString& t) {
+        if (m_buscar)
+            m_buscar(t);
         if (!t.isEmpty())
             m_dataset->localizar(m_campo, t, true);
     });

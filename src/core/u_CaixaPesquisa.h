@@ -25,6 +25,9 @@ public:
     void definirPesquisa(const QString& titulo, const QVector<QPair<QString, QString>>& colunas);
     // Como abrir o dataset quando está fechado e o usuário digita ou pede o diálogo (padrão: abrir()).
     void definirAbertura(std::function<void()> abrir) { m_abrir = std::move(abrir); }
+    // Busca própria da caixa: roda com o texto a cada tecla na caixa e na busca do diálogo, e com o
+    // texto da caixa (vazio também) quando o diálogo abre; a escolha é feita no resultado dela.
+    void definirBusca(std::function<void(const QString&)> buscar) { m_buscar = std::move(buscar); }
     void setMaiusculas(bool maiusculas);
     // Botão a mais no diálogo (por exemplo "Novo Cliente"); 'acao' roda com o diálogo aberto, que
     // continua mostrando o dataset.
@@ -58,6 +61,7 @@ private:
     QString m_titulo;
     QVector<QPair<QString, QString>> m_colunas;
     std::function<void()> m_abrir;
+    std::function<void(const QString&)> m_buscar;
     QString m_textoExtra;
     std::function<void()> m_acaoExtra;
     QString m_anterior;

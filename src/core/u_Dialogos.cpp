@@ -15,14 +15,14 @@ class TDialogosReais : public IDialogos
 public:
     void mensagem(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox caixa(iconeQt(icone), titulo.isEmpty() ? QApplication::applicationName() : titulo, texto,
-                          QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox caixa(iconeQt(icone), titulo.isEmpty() ? TituloDoPrograma() : titulo, texto, QMessageBox::Ok,
+                          QApplication::activeWindow());
         caixa.exec();
     }
 
     bool pergunta(const QString& texto, const QString& titulo, bool simPadrao) override
     {
-        QMessageBox caixa(QMessageBox::Question, titulo.isEmpty() ? QApplication::applicationName() : titulo, texto,
+        QMessageBox caixa(QMessageBox::Question, titulo.isEmpty() ? TituloDoPrograma() : titulo, texto,
                           QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         caixa.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
         caixa.button(QMessageBox::No)->setText(QStringLiteral("Não"));
@@ -42,7 +42,9 @@ public:
 
     QString escolherArquivo(const QString& titulo, const QString& filtro, const QString& pasta) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, pasta, filtro);
+        // a do Qt, e não a do ambiente gráfico: a do Qt fala português com as traduções que o programa carrega
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, pasta, filtro, nullptr,
+                                            QFileDialog::DontUseNativeDialog);
     }
 
     int executarModal(QDialog* janela) override { return janela->exec(); }
@@ -67,6 +69,7 @@ private:
 };
 
 TDialogosReais g_reais;
+QString g_tituloDoPrograma;
 IDialogos* g_atual = nullptr;
 
 } // namespace
@@ -79,4 +82,14 @@ IDialogos& Dialogos()
 void InstalarDialogos(IDialogos* dialogos)
 {
     g_atual = dialogos;
+}
+
+QString TituloDoPrograma()
+{
+    return g_tituloDoPrograma.isEmpty() ? QApplication::applicationName() : g_tituloDoPrograma;
+}
+
+void DefinirTituloDoPrograma(const QString& titulo)
+{
+    g_tituloDoPrograma = titulo;
 }

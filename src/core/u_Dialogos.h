@@ -32,6 +32,11 @@ public:
     virtual int executarModal(QDialog* janela) = 0;
 };
 
+// Título do programa: o das caixas de mensagem sem título. O início o define depois do login; até
+// lá é o nome do executável. Não vai para o título das janelas (elas têm o seu, exato).
+QString TituloDoPrograma();
+void DefinirTituloDoPrograma(const QString& titulo);
+
 // A implementação em uso (a real, se nenhuma outra foi instalada).
 IDialogos& Dialogos();
 // Instala outra implementação (testes); nullptr volta à real. Não toma posse.

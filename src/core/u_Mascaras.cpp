@@ -89,6 +89,28 @@ void DefinirCaixa(QComboBox* lista, TCaixa caixa)
     lista->setValidator(new TValidadorCaixa(caixa, lista));
 }
 
+const QString kMascaraTelefone = QStringLiteral("(00)09999-9999");
+
+QString TelefoneParaMascara(const QString& telefone)
+{
+    QString d;
+    for (const QChar c : telefone.section(QLatin1Char('/'), 0, 0))
+        if (c.isDigit())
+            d += c;
+    if (d.size() >= 12 && d.startsWith(QLatin1String("55")))
+        d.remove(0, 2); // código do país
+    if (d.size() >= 11 && d.startsWith(QLatin1Char('0')))
+        d.remove(0, 1); // zero da ligação de longa distância
+    const QString ddd = d.size() >= 10 ? d.left(2) : QStringLiteral("  ");
+    const QString numero = d.size() >= 10 ? d.mid(2) : d;
+    if (d.size() < 8 || d.size() > 11)
+        return telefone;
+    // o número fica encostado no hífen: o fixo deixa em branco a primeira das cinco posições
+    const QString antes = numero.left(numero.size() - 4);
+    return QLatin1Char('(') + ddd + QLatin1Char(')') + antes.rightJustified(5, QLatin1Char(' ')) + QLatin1Char('-') +
+           numero.right(4);
+}
+
 bool SemDigitos(const QString& texto)
 {
     for (const QChar c : texto)

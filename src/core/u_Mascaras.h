@@ -23,6 +23,15 @@ enum class TCaixa
 void DefinirCaixa(QLineEdit* campo, TCaixa caixa);
 void DefinirCaixa(QComboBox* lista, TCaixa caixa); // lista editável
 
+// Máscara dos telefones do programa: DDD e cinco posições antes do hífen, a primeira opcional,
+// para caber o celular (nove dígitos) e o fixo (oito).
+extern const QString kMascaraTelefone;
+// Um telefone (a resposta do CNPJ, "(11) 3333-4444 / (11) 5555-6666", ou o gravado) no texto que
+// o campo com kMascaraTelefone mostra com os dígitos no lugar: só o primeiro número; celular
+// "(11)98888-7777", fixo "(11) 3333-4444" (o branco no lugar do nono dígito), sem DDD "(  )...".
+// Fora de 8 a 11 dígitos, o texto volta como veio.
+QString TelefoneParaMascara(const QString& telefone);
+
 // Nenhum dígito no texto: o campo com máscara está vazio (só a máscara pura).
 bool SemDigitos(const QString& texto);
 

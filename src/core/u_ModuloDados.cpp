@@ -1,14 +1,18 @@
 #include "core/u_ModuloDados.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <ibase.h>
 
 #include "core/u_ArquivoIni.h"
+#include "core/u_Backup.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Relogio.h"
+#include "core/u_Valores.h"
+#include "util/u_alicerce_com.h"
 
 TModuloDados* ModuloDados = nullptr;
 
@@ -24,6 +28,7 @@ QString textoDoErro(const QSqlError& erro)
 
 // SQLCODE que o driver QIBASE põe em nativeErrorCode()
 constexpr int kConflitoComOutraTransacao = -913; // deadlock / update conflicts with concurrent update
+constexpr int kExcecaoDoEsquema = -836;          // EXCEPTION levantada por um gatilho ou procedimento
 // nada foi gravado num conflito: a transação é refeita algumas vezes antes de desistir
 constexpr int kTentativasNoConflito = 5;
 
@@ -51,6 +56,19 @@ const QString kSemReconectar =
     QStringLiteral("A conexão com o banco de dados foi perdida e ainda não foi possível reconectar. Confira se o "
                    "servidor está ligado e a rede funcionando, e tente de novo.");
 
+// Servidores antigos: todos com esta senha do SYSDBA. Só vale para um Config.ini sem Usuario/Senha
+// e a barra de status avisa; tools/preparar_servidor.sh troca por um usuário da loja.
+const QString kUsuarioAntigo = QStringLiteral("sysdba");
+const QString kSenhaAntiga = QStringLiteral("tulipvane");
+// O papel que tools/preparar_servidor.sh cria com os direitos do programa
+const QString kPapelPadrao = QStringLiteral("OSVENDAS_PROGRAMA");
+// Exceções do esquema de cada módulo de dados: nome -> frase.
+QHash<const TModuloDados*, QHash<QString, QString>>& frasesDasRecusas()
+{
+    static QHash<const TModuloDados*, QHash<QString, QString>> frases;
+    return frases;
+}
+
 std::string mensagemDeConexao(const QString& mensagem, const QSqlError& erro)
 {
     return (mensagem + QStringLiteral("\n\nDetalhe: ") + textoDoErro(erro)).toStdString();
@@ -62,8 +80,6 @@ TModuloDados::TModuloDados(QObject* parent) : QObject(parent)
     ModuloDados = this;
     m_nomeConexao = QStringLiteral("ConexaoFD_%1").arg(++g_conexoes);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nomeConexao);
-    db.setUserName(QStringLiteral("sysdba"));
-    db.setPassword(QStringLiteral("tulipvane"));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252"));
 
     Qry_Cidades = novoDataset(QStringLiteral("Qry_Cidades"), {QStringLiteral("SELECT * FROM CIDADES ORDER BY CIDADE")});
@@ -117,6 +133,7 @@ TModuloDados::~TModuloDados()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_nomeConexao);
+    frasesDasRecusas().remove(this);
     if (ModuloDados == this)
         ModuloDados = nullptr;
 }
@@ -154,15 +171,68 @@ bool TModuloDados::DataModuleCreate()
         return false;
     }
 
+    // Acesso: o do Config.ini (senha cifrada); sem ele, o motor embutido não pede senha e um servidor
+    // antigo ainda aceita a senha de fábrica
+    const QString usuario = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Usuario"), QString()).trimmed();
+    const QString senhaCifrada = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Senha"), QString()).trimmed();
+    QString senha;
+    vp_senha_padrao = false;
+    m_papel.clear();
+    if (!usuario.isEmpty()) {
+        try {
+            senha = Crypt(QStringLiteral("D"), senhaCifrada);
+        } catch (const EConversao&) {
+            Dialogos().mensagem(QStringLiteral("Erro ocorrido : a senha de Config.ini (CONEXAO, Senha) não é um texto "
+                                               "cifrado válido; copie de novo as linhas que tools/preparar_servidor.sh "
+                                               "mostrou."));
+            return false;
+        }
+        m_papel = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Papel"), kPapelPadrao).trimmed();
+    }
     QSqlDatabase db = ConexaoFD();
     db.close();
+    if (!usuario.isEmpty()) {
+        db.setUserName(usuario);
+        db.setPassword(senha);
+    } else if (LocalNoServidor(local)) {
+        db.setUserName(kUsuarioAntigo);
+        db.setPassword(kSenhaAntiga);
+        vp_senha_padrao = true;
+    } else {
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(QString());
+    }
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=WIN1252") +
+                         (m_papel.isEmpty() ? QString() : QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + m_papel));
     db.setDatabaseName(local);
     if (!db.open()) {
         Dialogos().mensagem(QStringLiteral("Erro ocorrido : ") + textoDoErro(db.lastError()));
         return false;
     }
     vp_conexao_estabelecida = local;
+    // as frases das exceções do esquema, lidas uma vez: no caminho do erro a conexão não consulta
+    QHash<QString, QString> frases;
+    try {
+        const auto linhas = LerRegistros(
+            {QStringLiteral("SELECT TRIM(RDB$EXCEPTION_NAME), RDB$MESSAGE"), QStringLiteral("FROM RDB$EXCEPTIONS")});
+        for (const QSqlRecord& r : linhas)
+            frases.insert(r.value(0).toString().toUpper(), r.value(1).toString().trimmed());
+    } catch (const EErroBanco&) {
+        // sem as frases, as recusas chegam com o texto do motor
+    }
+    frasesDasRecusas().insert(this, frases);
     return true;
+}
+
+TOrigemBackup TModuloDados::OrigemDoBackup() const
+{
+    const QSqlDatabase db = ConexaoFD();
+    TOrigemBackup origem;
+    origem.local = db.databaseName();
+    origem.usuario = db.userName();
+    origem.senha = db.password();
+    origem.papel = m_papel;
+    return origem;
 }
 
 QString TModuloDados::PegaONomedoComputador() const
@@ -219,7 +289,21 @@ void TModuloDados::lancarErroDoBanco(const QSqlError& erro)
         }
         throw EConexaoPerdida(mensagemDeConexao(kConexaoPerdida, erro), erro.nativeErrorCode().toInt());
     }
+    const QString frase = fraseDaRecusa(erro);
+    if (!frase.isEmpty())
+        throw ERecusaDoBanco(frase.toStdString(), kExcecaoDoEsquema);
     throw EErroBanco(textoDoErro(erro).toStdString(), erro.nativeErrorCode().toInt());
+}
+
+QString TModuloDados::fraseDaRecusa(const QSqlError& erro)
+{
+    if (erro.nativeErrorCode().toInt() != kExcecaoDoEsquema)
+        return QString();
+    // o texto do motor é "exception N - NOME - frase - At trigger ..."; a frase vem do cadastro
+    // da exceção na base (no texto do erro ela chega com os acentos trocados)
+    static const QRegularExpression kNome(QStringLiteral("exception\\s+\\d+\\s*-\\s*\"?([A-Za-z0-9_$]+)\"?"));
+    const QRegularExpressionMatch achado = kNome.match(erro.text());
+    return achado.hasMatch() ? frasesDasRecusas().value(this).value(achado.captured(1).toUpper()) : QString();
 }
 
 void TModuloDados::garantirConexao()

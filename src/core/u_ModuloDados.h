@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,6 +19,8 @@
 #include "core/u_Dataset.h"
 
 class QSqlError;
+struct TMigracao;
+struct TOrigemBackup;
 
 // Erro vindo do banco; what() traz o texto do próprio cliente do banco. codigoSql: o SQLCODE do
 // Firebird (-803 chave duplicada, -913 conflito com outra transação, ...), 0 quando não há.
@@ -29,6 +32,12 @@ struct EErroBanco : std::runtime_error
 // A conexão com o banco caiu (servidor parado, rede cortada): a operação não foi concluída e o
 // módulo reconecta na próxima operação. what() é a mensagem para o usuário, em português.
 struct EConexaoPerdida : EErroBanco
+{
+    using EErroBanco::EErroBanco;
+};
+// Recusa que a própria base faz (as exceções do esquema, como E_VENDA_COM_PAGAMENTO): what() é só
+// a frase em português da exceção, sem o texto do motor. codigoSql -836.
+struct ERecusaDoBanco : EErroBanco
 {
     using EErroBanco::EErroBanco;
 };
@@ -177,6 +186,22 @@ struct TEmpresa
     QString var_IE;
     QString var_UF;
     QString var_CEP;
+    int var_DIAS_GARANTIA = 30; // garantia do conserto, contada da retirada
+    QString var_PIX_CHAVE;      // normalizada (u_Pix.h); vazia: a loja não mostra QR
+    QString var_PIX_NOME;
+    QString var_PIX_CIDADE;
+};
+// --- histórico do aparelho ---
+// Uma OS anterior do mesmo IMEI (HistoricoIMEI).
+struct TOSAnterior
+{
+    int nros = 0;
+    QDate data;
+    QString status;
+    QString aparelho; // marca e modelo
+    QString servicos; // "defeito: serviço", um por linha de serviço
+    double valor = 0;
+    QDate retirada; // nula se não foi retirada
 };
 
 class TModuloDados : public QObject
@@ -200,6 +225,11 @@ public:
     QString PegaONomedoComputador() const;
     void DefinirNomeDaEstacao(const QString& nome) { m_nomeEstacao = nome; }
     void Setaraparencia(); // implementada em mainwin/dm_Aparencia.cpp
+    // Local e acesso desta conexão, para o backup abrir as suas (core/u_Backup.h).
+    TOrigemBackup OrigemDoBackup() const;
+    // Config.ini sem Usuario/Senha numa base de servidor: conectou com a senha antiga de fábrica
+    // (a barra de status avisa).
+    bool vp_senha_padrao = false;
 
     // A escrita: junta as linhas, liga os parâmetros por nome, executa numa transação e confere o
     // commit; qualquer falha desfaz a transação e lança EErroBanco. Dentro de EmTransacao, junta-se
@@ -299,6 +329,9 @@ public:
     void AbreClientes();
     // Qry_Clientes passa a ter os clientes cujo nome contém vNome (LIKE, diferencia a caixa).
     void BuscarCliente(const QString& vNome);
+    // Lista compartilhada com os clientes da base inteira cujo nome começa pelo texto, por nome
+    // (texto vazio: os primeiros clientes). A busca das caixas de cliente da OS e do pedido.
+    void BuscarClientePeloInicio(const QString& vInicio);
     // true: vCDCONTROLE_CLIENTE fica com o primeiro cliente achado; false: não muda.
     bool ClienteJaExiste(const QString& vNome);
     bool VerificaCPFExistente(const QString& vCPF);
@@ -400,6 +433,14 @@ public:
     // Marca a linha ("" ou "N" vira "S", o resto vira ""), com a data de hoje e o funcionário.
     void MarcarConferido(int vCdControle, const QString& vAprovado, const QString& vFuncionario);
 
+    // Histórico do aparelho (serviceorders/dm_HistoricoIMEI.cpp): as OS com os mesmos algarismos
+    // do IMEI (pontuação e espaços não contam), menos a de número nrosAtual; mais novas primeiro.
+    // IMEI sem algarismos: nenhuma.
+    QVector<TOSAnterior> HistoricoIMEI(const QString& imei, int nrosAtual);
+    // As linhas de serviço de uma OS, lidas à parte: não mexe em Qry_Servicos_OS (a OS que está
+    // sendo digitada continua com as suas).
+    QVector<QSqlRecord> ServicosDaOS(int vNROS);
+
     // --- vendas (sales/dm_Vendas.cpp) ---
     // A venda aberta não tem linha em VENDA: são as linhas de ITENS_VENDA com o número que esta
     // estação tem reservado (o maior NRVENDA gravado + 1, ou o seguinte livre); cada chamada dá o
@@ -480,6 +521,12 @@ public:
                               const QString& vIE, const QString& vUF, const QString& vCEP);
     // "logo.png" da pasta do programa, se existir; senão texto vazio (não lê EMPRESA).
     QString Logo();
+    // Garantia em dias e o PIX da loja (chave já normalizada, ou vazia).
+    void SalvarGarantiaEPix(int vDias, const QString& vChave, const QString& vNome, const QString& vCidade);
+    // Modelos das mensagens do WhatsApp (company/dm_MensagensWhatsApp.cpp), pela chave da
+    // situação (u_WhatsApp.h): o texto gravado pela loja, ou o padrão quando não há.
+    QString MensagemWhatsApp(const QString& vSituacao);
+    void GravarMensagemWhatsApp(const QString& vSituacao, const QString& vTexto);
 
     // --- contas a receber (customers/dm_Receber.cpp) ---
     // qry_Contas reaberta com todas as contas do cliente, quitadas inclusive.
@@ -488,6 +535,19 @@ public:
     void QuitartotalReceber(int vp_Cdcontrole);
     // VALOR_PAGO passa a ser o valor dado (substitui, não soma).
     void QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago);
+
+    // --- versões do esquema (core/dm_Versoes.cpp) ---
+    // Versão gravada em VERSAO_ESQUEMA; 1 numa base do programa sem ela (o primeiro esquema);
+    // 0 numa base sem as tabelas do programa.
+    int VersaoDoEsquema();
+    // Aplica a migração numa transação só, junto com a nova versão; a linha da versão fica presa
+    // até o fim (outra estação que tente o mesmo espera). false: a base já não estava na versão
+    // anterior (outra estação migrou antes), nada feito. Falha: tudo desfeito e EErroBanco.
+    bool AplicarMigracao(const TMigracao& migracao);
+    // "TABELA" -> linhas de cada tabela do usuário (conferência das cópias de segurança).
+    QMap<QString, qint64> LinhasPorTabela();
+    // O mesmo numa outra conexão (a base restaurada de uma cópia, para comparar).
+    static QMap<QString, qint64> ContarLinhas(const QSqlDatabase& conexao);
 
     // --- impressão (printing/dm_Impressao.cpp) ---
     // Cupom da venda na impressora de vendas (Impressora.ini); visualiza se vp_Preview_Venda é "SIM".
@@ -508,11 +568,14 @@ public:
 private:
     QSqlQuery prepararConsulta(const QStringList& linhas, const TParametros& parametros);
     void executarComando(const QStringList& linhas, const TParametros& parametros);
+    void executarRoteiro(const QString& comando); // comando de uma migração, sem parâmetros
     TDataset* novoDataset(const QString& nome, const QStringList& linhas);
     // Conexão perdida: reabre antes da próxima operação; erro do banco vira a exceção certa.
     void garantirConexao();
     [[noreturn]] void lancarErroDoBanco(const QSqlError& erro);
     bool conexaoCaiu(const QSqlError& erro) const;
+    // A frase da exceção do esquema que a base levantou; vazio quando o erro é outro.
+    QString fraseDaRecusa(const QSqlError& erro);
 
     // Números abertos por estação (core/dm_NumerosReservados.cpp).
     enum class TNumeroAberto
@@ -530,6 +593,7 @@ private:
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;
+    QString m_papel; // papel do banco com os direitos do programa (servidor preparado)
     QHash<QString, QSqlRecord> m_estruturas;
 };
 

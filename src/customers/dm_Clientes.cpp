@@ -24,6 +24,16 @@ void TModuloDados::BuscarCliente(const QString& vNome)
     Qry_Clientes->abrir();
 }
 
+void TModuloDados::BuscarClientePeloInicio(const QString& vInicio)
+{
+    // STARTING WITH usa o índice do nome, a cada tecla
+    Qry_Clientes->fechar();
+    Qry_Clientes->setSQL({QStringLiteral("SELECT * FROM CLIENTES"), QStringLiteral("WHERE"),
+                          QStringLiteral("NOME STARTING WITH :NOME"), QStringLiteral("ORDER BY NOME")});
+    Qry_Clientes->setParametro(QStringLiteral("NOME"), vInicio.isNull() ? QStringLiteral("") : vInicio);
+    Qry_Clientes->abrir();
+}
+
 bool TModuloDados::ClienteJaExiste(const QString& vNome)
 {
     const TParametros nome{{QStringLiteral("NOME"), vNome}};

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
@@ -63,8 +63,7 @@ void Tfrm_AtualizaDadosCliente::keyPressEvent(QKeyEvent* evento)
 void Tfrm_AtualizaDadosCliente::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
 }
 
 void Tfrm_AtualizaDadosCliente::IMG_SalvarClick()

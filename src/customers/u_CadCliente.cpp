@@ -6,92 +6,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QTextEdit>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "customers/u_AvisoWhatsApp.h"
 #include "customers/u_ConsultasWeb.h"
 #include "customers/u_IconesCadastro.h"
 #include "ui_u_CadCliente.h"
+#include "util/u_WhatsApp.h"
 #include "util/u_alicerce_com.h"
-
-//==================================================================================================
-// MudarComEnter
-//==================================================================================================
-
-namespace {
-
-class TFiltroMudarComEnter : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
-        QWidget* foco = QApplication::focusWidget();
-        // a tecla passa pelo filtro uma vez por widget que a recebe (o foco e os pais): só a primeira conta
-        if (!foco || objeto != foco || QApplication::activePopupWidget())
-            return false;
-        if (qobject_cast<QPlainTextEdit*>(foco) || qobject_cast<QTextEdit*>(foco))
-            return false;
-        QWidget* janela = foco->window();
-        if (qobject_cast<QMessageBox*>(janela))
-            return false;
-        const auto* tecla = static_cast<QKeyEvent*>(evento);
-        switch (tecla->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Down:
-            mover(janela, foco, true);
-            break;
-        case Qt::Key_Up:
-            mover(janela, foco, false);
-            break;
-        default:
-            break;
-        }
-        return false; // o controle ainda recebe a tecla
-    }
-
-private:
-    static void mover(QWidget* janela, QWidget* foco, bool adiante)
-    {
-        QWidget* w = foco;
-        for (;;) {
-            w = adiante ? w->nextInFocusChain() : w->previousInFocusChain();
-            if (!w || w == foco)
-                return;
-            if (w->window() == janela && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
-                w->isVisibleTo(janela)) {
-                w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return;
-            }
-        }
-    }
-};
-
-TFiltroMudarComEnter* g_mudarComEnter = nullptr;
-
-} // namespace
-
-void MudarComEnter()
-{
-    if (g_mudarComEnter || !qApp)
-        return;
-    g_mudarComEnter = new TFiltroMudarComEnter(qApp);
-    qApp->installEventFilter(g_mudarComEnter);
-}
-
-bool MudarComEnterInstalado()
-{
-    return g_mudarComEnter != nullptr;
-}
 
 //==================================================================================================
 // Tfrm_CadCliente
@@ -163,6 +90,7 @@ Tfrm_CadCliente::Tfrm_CadCliente(QWidget* pai) : QDialog(pai), ui(std::make_uniq
     connect(ui->IMG_Excluir, &QToolButton::clicked, this, &Tfrm_CadCliente::IMG_ExcluirClick);
     connect(ui->IMG_Buscar, &QToolButton::clicked, this, &Tfrm_CadCliente::IMG_BuscarClick);
     connect(ui->IMG_Cancelar, &QToolButton::clicked, this, &Tfrm_CadCliente::IMG_CancelarClick);
+    connect(ui->btn_AvisarWhatsApp, &QToolButton::clicked, this, &Tfrm_CadCliente::btn_AvisarWhatsAppClick);
 
     connect(ui->edt_Nome, &QLineEdit::textEdited, this, &Tfrm_CadCliente::edt_NomeChange);
     AoSairDoCampo(ui->edt_Nome, [this] { edt_NomeExit(); });
@@ -183,7 +111,6 @@ Tfrm_CadCliente::Tfrm_CadCliente(QWidget* pai) : QDialog(pai), ui(std::make_uniq
         AoPressionarEnter(elo.first, [proximo] { proximo->setFocus(Qt::TabFocusReason); });
     }
 
-    MudarComEnter();
     ModuloDados->AbreCidades();
     mostrarUF();
 }
@@ -199,8 +126,7 @@ void Tfrm_CadCliente::done(int resultado)
 void Tfrm_CadCliente::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
 }
 
 bool Tfrm_CadCliente::eventFilter(QObject* objeto, QEvent* evento)
@@ -330,6 +256,22 @@ void Tfrm_CadCliente::mostrarMenuClientes(const QPoint& ponto)
         AbrirTela(QStringLiteral("FichaCliente"), this);
     });
     MenuClientes.exec(ui->dbg_ListaDeClientes->viewport()->mapToGlobal(ponto));
+}
+
+// Mensagem livre: o celular do campo (o que está na tela, gravado ou não) é conferido antes de
+// pedir o texto, para não digitar à toa.
+void Tfrm_CadCliente::btn_AvisarWhatsAppClick()
+{
+    const QString celular = ui->edt_Celular->text();
+    if (!NumeroWhatsApp(celular)) {
+        Dialogos().mensagem(MensagemCelularInvalido(celular), QString(), TIcone::Aviso);
+        return;
+    }
+    const QString nome = ui->edt_Nome->text().trimmed();
+    QString texto = QStringLiteral("Olá, %1! ").arg(nome.section(QLatin1Char(' '), 0, 0));
+    if (!Dialogos().entrada(QStringLiteral("Avisar pelo WhatsApp"), QStringLiteral("Mensagem"), texto))
+        return;
+    AbrirConversaWhatsApp(celular, texto);
 }
 
 void Tfrm_CadCliente::edt_NomeChange(const QString& texto)

@@ -8,13 +8,6 @@ namespace Ui {
 class Tfrm_CadCliente;
 }
 
-// A regra de teclado do programa inteiro (a primeira abertura do cadastro a instala e ela fica):
-// Enter e seta para baixo passam ao próximo controle da janela ativa, seta para cima ao anterior;
-// a tecla continua chegando ao controle. Não vale em caixa de texto de várias linhas nem em caixa
-// de mensagem.
-void MudarComEnter();
-bool MudarComEnterInstalado();
-
 class Tfrm_CadCliente : public QDialog
 {
     Q_OBJECT
@@ -36,6 +29,7 @@ public:
     void IMG_ExcluirClick();
     void IMG_BuscarClick();
     void IMG_CancelarClick();
+    void btn_AvisarWhatsAppClick(); // mensagem livre pelo WhatsApp
     void LimparCampos();
 
 protected:

@@ -3,15 +3,19 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
 
 #include "core/u_Dataset.h"
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "sales/u_CobrancaPix.h"
 #include "ui_u_Ficha_do_Cliente.h"
+#include "util/u_Pix.h"
 
 namespace {
 
@@ -36,14 +40,13 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
         const TDataset* contas = ModuloDados->qry_Contas;
-        const QColor cor = CorDaConta(contas->valor(indice.row(), QStringLiteral("VALOR_PAGO")),
-                                      contas->valor(indice.row(), QStringLiteral("VALOR_DEVIDO")));
-        if (cor.isValid()) {
-            // nos estilos escuros as cores puras quase somem no fundo: o mesmo tom, mais claro
-            const QColor tom = opcao->palette.color(QPalette::Base).lightness() < 128 ? cor.lighter(160) : cor;
+        const QVariant pago = contas->valor(indice.row(), QStringLiteral("VALOR_PAGO"));
+        const QVariant devido = contas->valor(indice.row(), QStringLiteral("VALOR_DEVIDO"));
+        const QColor normal = CorDoTextoDaConta(pago, devido, opcao->palette, false);
+        if (normal.isValid()) {
             // a linha selecionada também mostra a situação
-            opcao->palette.setColor(QPalette::Text, tom);
-            opcao->palette.setColor(QPalette::HighlightedText, tom);
+            opcao->palette.setColor(QPalette::Text, normal);
+            opcao->palette.setColor(QPalette::HighlightedText, CorDoTextoDaConta(pago, devido, opcao->palette, true));
         }
         if (indice.column() == contas->colunaDe(QStringLiteral("VALOR_DEVIDO")) ||
             indice.column() == contas->colunaDe(QStringLiteral("VALOR_PAGO")))
@@ -65,6 +68,41 @@ QColor CorDaConta(const QVariant& valorPago, const QVariant& valorDevido)
     if (pago < devido)
         return QColor(0x80, 0x80, 0x00); // oliva
     return QColor();
+}
+
+namespace {
+double luminancia(const QColor& cor)
+{
+    auto canal = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(cor.redF()) + 0.7152 * canal(cor.greenF()) + 0.0722 * canal(cor.blueF());
+}
+} // namespace
+
+double ContrasteEntre(const QColor& a, const QColor& b)
+{
+    const double la = luminancia(a);
+    const double lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor CorDoTextoDaConta(const QVariant& valorPago, const QVariant& valorDevido, const QPalette& paleta,
+                         bool selecionada)
+{
+    const QColor cor = CorDaConta(valorPago, valorDevido);
+    if (!cor.isValid())
+        return cor;
+    // nos estilos escuros as cores puras quase somem no fundo: o mesmo tom, mais claro
+    QColor tom = paleta.color(QPalette::Base).lightness() < 128 ? cor.lighter(160) : cor;
+    if (!selecionada)
+        return tom;
+    // sobre a barra de seleção, o mesmo tom clareado ou escurecido até ler bem (contraste 4,5)
+    const QColor fundo = paleta.color(QPalette::Highlight);
+    const bool clarear = luminancia(fundo) < 0.18;
+    for (int passo = 0; passo < 20 && ContrasteEntre(tom, fundo) < 4.5; ++passo)
+        tom = clarear ? tom.lighter(125) : tom.darker(125);
+    if (ContrasteEntre(tom, fundo) < 4.5)
+        tom = clarear ? QColor(Qt::white) : QColor(Qt::black);
+    return tom;
 }
 
 Tfrm_Ficha_Do_Cliente::Tfrm_Ficha_Do_Cliente(QWidget* pai)
@@ -98,6 +136,9 @@ Tfrm_Ficha_Do_Cliente::Tfrm_Ficha_Do_Cliente(QWidget* pai)
     ui->pn_baixar_venda->setCursor(Qt::PointingHandCursor);
     ui->pn_baixar_venda->installEventFilter(this);
     pintarBotao(QPalette::Button);
+    // sem chave PIX na empresa o botão nem aparece
+    ui->btn_CobrarPix->setVisible(!ModuloDados->FEmpresa().var_PIX_CHAVE.isEmpty());
+    connect(ui->btn_CobrarPix, &QPushButton::clicked, this, &Tfrm_Ficha_Do_Cliente::btn_CobrarPixClick);
 }
 
 Tfrm_Ficha_Do_Cliente::~Tfrm_Ficha_Do_Cliente()
@@ -119,8 +160,7 @@ void Tfrm_Ficha_Do_Cliente::CarregarCliente(int cdCliente)
 void Tfrm_Ficha_Do_Cliente::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
     ui->dbg_Contas->setFocus();
 }
 
@@ -216,6 +256,24 @@ void Tfrm_Ficha_Do_Cliente::pn_baixar_vendaClick()
     }
     if (gravarPagamento(conta, [conta, valor] { ModuloDados->QuitarpartetotalReceber(conta, valor); }))
         reabrirContas(conta);
+}
+
+void Tfrm_Ficha_Do_Cliente::btn_CobrarPixClick()
+{
+    TDataset* contas = ModuloDados->qry_Contas;
+    if (!contas->ativo() || contas->linhaAtual() < 0)
+        return;
+    const qint64 falta = EmCentavos(contas->campo(QStringLiteral("VALOR_DEVIDO")).toDouble()) -
+                         EmCentavos(contas->campo(QStringLiteral("VALOR_PAGO")).toDouble());
+    if (falta <= 0) {
+        Dialogos().mensagem(QStringLiteral("Esta conta já foi paga!"));
+        return;
+    }
+    const int conta = contas->campo(QStringLiteral("CDCONTROLE")).toInt();
+    const int venda = contas->campo(QStringLiteral("NRVENDA")).toInt();
+    MostrarCobrancaPix(this, falta / 100.0, IdentificadorPix(QStringLiteral("CONTA"), conta),
+                       venda > 0 ? QStringLiteral("Conta da venda nº %1").arg(venda)
+                                 : QStringLiteral("Conta nº %1").arg(conta));
 }
 
 bool Tfrm_Ficha_Do_Cliente::gravarPagamento(int conta, const std::function<void()>& gravacao)

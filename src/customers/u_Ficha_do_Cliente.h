@@ -15,6 +15,13 @@ class Tfrm_Ficha_Do_Cliente;
 // Cor do texto de uma conta na grade: vermelho sem nada pago (0 ou vazio), azul quitada, oliva
 // paga em parte; inválida (a cor normal da grade) quando paga a mais.
 QColor CorDaConta(const QVariant& valorPago, const QVariant& valorDevido);
+// Contraste entre duas cores (1 a 21, a medida usada para texto legível: 4,5 ou mais).
+double ContrasteEntre(const QColor& a, const QColor& b);
+// A cor da conta como a grade a pinta com a paleta dada: nos fundos escuros um tom mais claro; na
+// linha selecionada, o tom que se lê sobre a barra de seleção (a oliva escurece sobre o laranja).
+// Inválida quando a grade usa a sua cor normal.
+QColor CorDoTextoDaConta(const QVariant& valorPago, const QVariant& valorDevido, const QPalette& paleta,
+                         bool selecionada);
 
 class Tfrm_Ficha_Do_Cliente : public QDialog
 {
@@ -29,6 +36,7 @@ public:
 
     // "Quitar ": a conta da linha atual, toda ou em parte.
     void pn_baixar_vendaClick();
+    void btn_CobrarPixClick();
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
+
+constexpr int kLarguraMaxima = 180;
+constexpr int kFolga = 8; // o QLabel quebra uma linha que cabe justa
 
 class TDicasBalao : public QObject
 {
@@ -51,7 +55,6 @@ private:
             m_balao->setObjectName(QStringLiteral("BalaoDica"));
             m_balao->setAttribute(Qt::WA_ShowWithoutActivating);
             m_balao->setWordWrap(true);
-            m_balao->setMaximumWidth(180);
             QFont fonte(QStringLiteral("Liberation Sans"));
             fonte.setPixelSize(19);
             m_balao->setFont(fonte);
@@ -60,7 +63,14 @@ private:
         }
         m_alvo = widget;
         m_balao->setText(widget->toolTip());
-        m_balao->adjustSize();
+        // o balão tem até 180 pixels de largura e a usa toda antes de quebrar a linha (a quebra
+        // automática do QLabel o estreitaria e quebraria o texto em mais linhas)
+        m_balao->ensurePolished(); // as margens vêm do padding e da borda da folha de estilo
+        const QMargins bordas = m_balao->contentsMargins();
+        const int texto = QFontMetrics(m_balao->font()).horizontalAdvance(widget->toolTip()) + kFolga;
+        const int largura = std::min(kLarguraMaxima, texto + bordas.left() + bordas.right());
+        m_balao->setFixedWidth(largura);
+        m_balao->setFixedHeight(m_balao->heightForWidth(largura));
         QPoint pos = ponto + QPoint(12, 18);
         if (const QScreen* tela = QGuiApplication::screenAt(ponto)) {
             const QRect area = tela->availableGeometry();

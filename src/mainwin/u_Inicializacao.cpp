@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "access/u_Senha.h"
+#include "core/u_Aplicacao.h"
+#include "core/u_AtualizacaoBase.h"
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "mainwin/u_GerenciadorEstilos.h"
@@ -43,7 +45,7 @@ private:
 
 int IniciarPrograma(const std::function<int()>& lacoDeEventos)
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icones/osvendas.png")));
+    QApplication::setWindowIcon(IconeDoPrograma());
     try {
         TGerenciadorEstilos::Aplicar(QStringLiteral("Amakrits"));
     } catch (const std::exception& erro) {
@@ -54,6 +56,9 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
     auto modulo = std::make_unique<TModuloDados>();
     if (!modulo->ok())
         return 1; // a mensagem já foi mostrada; o login não aparece
+    // base de outra versão: a mais antiga é copiada e atualizada, a mais nova recusada
+    if (!AtualizarBaseNoInicio(*modulo))
+        return 1;
 
     try {
         Tfrm_Principal principal; // a janela principal do programa, ainda escondida
@@ -68,7 +73,8 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
         }
         if (resultado != QDialog::Accepted)
             return 0;
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Sistema para Ordem de Serviço e vendas"));
+        // não é o applicationDisplayName do Qt: ele seria acrescentado ao título de toda janela
+        DefinirTituloDoPrograma(QStringLiteral("Sistema para Ordem de Serviço e vendas"));
         principal.show();
         return lacoDeEventos();
     } catch (const std::exception& erro) {

@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QScreen>
 #include <QShowEvent>
 
+#include "core/u_Aplicacao.h"
+#include "core/u_Janelas.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
@@ -27,7 +28,7 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent), ui(std::m
     ui->setupUi(this);
     frm_Principal = this;
     InstalarDicasBalao();
-    setWindowIcon(QIcon(QStringLiteral(":/icones/osvendas.png")));
+    setWindowIcon(IconeDoPrograma());
 
     auto* painelConexao = new QLabel(ui->BarraStatus);
     painelConexao->setObjectName(QStringLiteral("BarraStatus_Painel1"));
@@ -49,11 +50,14 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent), ui(std::m
                ui->Produtos1,
                ui->ConfigurarImpressoras1,
                ui->ParametrosdaEmpresa1,
+               ui->MensagensWhatsApp1,
                ui->FechamentododiaOrdensdeServico1};
     // os atalhos F2 a F5 valem em toda a janela
     for (QAction* acao : std::as_const(m_acoes)) {
         addAction(acao);
         acao->setShortcutContext(Qt::WindowShortcut);
+        // F2 a F5 segurados abrem a janela uma vez (a repetição na janela aberta as regras de teclado seguram)
+        acao->setAutoRepeat(false);
         connect(acao, &QAction::triggered, this, [this, acao] { AbrirTelaDaChave(acao->property("tela").toString()); });
     }
     m_botoes = {ui->IMG_Clientes, ui->IMG_ORDEM_DE_SERVICO, ui->IMG_PEDIDO_DE_COMPRA, ui->IMG_VENDA};
@@ -93,6 +97,15 @@ void Tfrm_Principal::AtualizarDisponiveis()
         botao->setEnabled(TelaDisponivel(botao->property("tela").toString()));
 }
 
+void Tfrm_Principal::setVisible(bool visivel)
+{
+    // a moldura no canto da área livre, com a barra de título e o fechar à vista: posta antes de a
+    // janela existir na tela, quando o sistema de janelas ainda não pôs as bordas
+    if (visivel && !isVisible())
+        PorNoCantoDaTela(this);
+    QMainWindow::setVisible(visivel);
+}
+
 void Tfrm_Principal::showEvent(QShowEvent* evento)
 {
     QMainWindow::showEvent(evento);
@@ -106,8 +119,7 @@ void Tfrm_Principal::FormShow()
     auto* painelUsuario = ui->BarraStatus->findChild<QLabel*>(QStringLiteral("BarraStatus_Painel2"));
     painelConexao->setText(ModuloDados->vp_conexao_estabelecida);
     painelUsuario->setText(QStringLiteral("Usuário : ") + ModuloDados->vp_usuario_conectado);
-    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    move(tela ? tela->availableGeometry().topLeft() : QPoint(0, 0));
+    // a posição no canto já foi dada ao aparecer (setVisible)
     AtualizarDisponiveis();
     if (!m_empresaConferida) {
         m_empresaConferida = true;

@@ -20,6 +20,8 @@ public:
 
     // Habilita cada menu e botão conforme a sua tela já está no catálogo.
     void AtualizarDisponiveis();
+    // Ao aparecer, a moldura vai para o canto da área livre da tela.
+    void setVisible(bool visivel) override;
 
 protected:
     bool event(QEvent* evento) override;

@@ -5,6 +5,7 @@
 
 #include "core/u_ArquivoIni.h"
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
 #include "printing/u_DestinoImpressao.h"
@@ -48,6 +49,7 @@ Tfrm_ListaImpressoras::Tfrm_ListaImpressoras(QWidget* parent)
     : QDialog(parent, Qt::Tool), ui(new Ui::frm_ListaImpressoras)
 {
     ui->setupUi(this);
+    CentralizarAoMostrar(this);
     frm_ListaImpressoras = this;
     connect(ui->btn_Salvar, &QPushButton::clicked, this, &Tfrm_ListaImpressoras::Salvar);
     FormCreate();

@@ -133,15 +133,15 @@ QVector<TRelatorio> RelatorioFechamento(const QVector<QSqlRecord>& fechadas, con
                  [devolvido](const QSqlRecord& r) { return FormatarValor(devolvido(r)); }}},
                devolvidas, devolvido);
 
-    const TRelatorio vendasRel =
-        Montar(QStringLiteral("qrp_vendas"), QStringLiteral("Relatório de Vendas "), periodo,
-               {{QStringLiteral("Cliente"), 0, 95, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "CLIENTE"); }},
-                {QStringLiteral("Nro Venda"), 97, 22, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "NRVENDA"); }},
-                {QStringLiteral("Data da Venda"), 121, 30, false,
-                 [](const QSqlRecord& r) { return DataDoCampo(r, "DATA_VENDA"); }},
-                {QStringLiteral("Valor da Venda"), 152, 38, true,
-                 [valor](const QSqlRecord& r) { return FormatarValor(valor(r)); }}},
-               vendas, valor);
+    const TRelatorio vendasRel = Montar(
+        QStringLiteral("qrp_vendas"), QStringLiteral("Relatório de Vendas "), periodo,
+        {{QStringLiteral("Cliente"), 0, 95, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "CLIENTE"); }},
+         {QStringLiteral("Nro Venda"), 97, 22, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "NRVENDA"); }},
+         {QStringLiteral("Data da Venda"), 121, 30, false,
+          [](const QSqlRecord& r) { return DataDoCampo(r, "DATA_VENDA"); }},
+         {QStringLiteral("Valor da Venda"), 152, 38, true,
+          [valor](const QSqlRecord& r) { return FormatarValor(valor(r)); }}},
+        vendas, valor);
 
     return {ordens, devolvidasRel, vendasRel};
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "core/u_Valores.h"
+#include "printing/u_BlocoPix.h"
 
 const QVector<TCondicaoOS>& CondicoesOS()
 {
@@ -45,16 +46,18 @@ constexpr double LarguraMetade = 139.5;
 constexpr double Divisor = 143.5;
 constexpr double InicioDireita = 147.5;
 
-const QStringList& Termos()
+QStringList Termos(int diasGarantia)
 {
-    static const QStringList termos{
+    const QStringList termos{
         QStringLiteral("ATENÇÃO: Solicitamos a leitura desde documento antes de assinar e também que anotem os números "
                        "de telefones armazenados na agenda do aparelho para que não haja risco de perda."),
         QStringLiteral("A BRONDEL Zivurerod não se reponsabiliza pela origem dos equipamentos deixados para "
                        "manutenção, ficando total responsabilidade a cargo do portador do equipamento."),
         QStringLiteral("Os equipamentos deixados para manutenção não retirados no prazo de 90 dias serão enviados à "
                        "sucata ou vendidos para custear o valor do serviço técnico."),
-        QStringLiteral("A retirada do lacre de serviço invalida a GARANTIA DE MANUTENÇÃO de 30 dias."),
+        // os dias da garantia vêm da empresa (a mesma conta do "Garantia até")
+        QStringLiteral("A retirada do lacre de serviço invalida a GARANTIA DE MANUTENÇÃO de %1 dias.")
+            .arg(diasGarantia),
         QStringLiteral("Serviço de atualização de software não terá garantia."),
         QStringLiteral("A manutenção efetuada em equipamentos com derramamento de líquido não terá garantia, visto que "
                        "o processo de corrosão dificilmente poderá ser controlado."),
@@ -169,22 +172,26 @@ TBanda Detalhe(const QSqlRecord& linha)
     return b;
 }
 
-// O que as duas metades do sumário têm igual: o total e os termos.
-TBanda SumarioComum(const QSqlRecord& os)
+// O que as duas metades do sumário têm igual: o total, a garantia da OS retirada e os termos.
+TBanda SumarioComum(const QSqlRecord& os, const TEmpresa& empresa)
 {
     const double W = LarguraMetade;
     TBanda b(74);
+    const QString garantia = TextoGarantiaDaOS(os, empresa);
+    if (!garantia.isEmpty())
+        b.texto(0, 1.5, 58, 5, garantia, TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito));
     b.texto(60, 1.5, 45, 5, QStringLiteral("Valor total :"), TFonte(QStringLiteral("Arial"), 9), Qt::AlignRight);
     b.texto(105, 0, W - 106, 6.5, DinheiroDoCampo(os, "VALOR_TOTAL"), TFonte(QStringLiteral("Arial Black"), 12),
             Qt::AlignRight | Qt::AlignVCenter);
-    b.memo(0, 8, W, 34, Termos().join(QLatin1Char('\n')), TFonte(QStringLiteral("Arial"), 6.5), Qt::AlignHCenter);
+    b.memo(0, 8, W, 34, Termos(empresa.var_DIAS_GARANTIA).join(QLatin1Char('\n')), TFonte(QStringLiteral("Arial"), 6.5),
+           Qt::AlignHCenter);
     return b;
 }
 
-TBanda SumarioEsquerda(const QSqlRecord& os)
+TBanda SumarioEsquerda(const QSqlRecord& os, const TEmpresa& empresa)
 {
     const double W = LarguraMetade;
-    TBanda b = SumarioComum(os);
+    TBanda b = SumarioComum(os, empresa);
     const TFonte negrito(QStringLiteral("Arial"), 8, TFonte::Negrito);
     b.quadro(QRectF(0, 43, W, 10), CorPrata(), false);
     b.memo(2, 43, W - 4, 10, TextoAutorizacaoDescarte(os), negrito, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -194,14 +201,18 @@ TBanda SumarioEsquerda(const QSqlRecord& os)
     b.quadro(QRectF(0, 65, W, 6.5), CorPrata(), false);
     b.texto(0, 65, W, 6.5, QStringLiteral("O APARELHO SERÁ ENTREGUE SOMENTE COM A APRESENTAÇÃO DESTA VIA"), negrito,
             Qt::AlignHCenter | Qt::AlignVCenter);
+    // na via do cliente, o QR do que falta pagar (sem chave PIX ou nada a pagar, nada muda)
+    const QString pix = PayloadPixDaOS(os, empresa);
+    if (!pix.isEmpty())
+        b.altura += MontarBlocoPix(b, 0, b.altura + 1, 30, pix, ValorDevidoDaOS(os), 70) + 2;
     return b;
 }
 
 // A via da loja: a declaração e o nome do cliente, onde ele assina.
-TBanda SumarioDireita(const QSqlRecord& os)
+TBanda SumarioDireita(const QSqlRecord& os, const TEmpresa& empresa)
 {
     const double W = LarguraMetade;
-    TBanda b = SumarioComum(os);
+    TBanda b = SumarioComum(os, empresa);
     b.memo(0, 43, W, 8,
            QStringLiteral("Declaro estar ciente de que meu aparelho foi entregue na assistência e responsabilizo-me "
                           "pela procedência do mesmo"),
@@ -246,7 +257,7 @@ TRelatorio RelatorioOS(const QVector<QSqlRecord>& linhas, const TEmpresa& empres
         const TBanda metade = Detalhe(linha);
         return DuasMetades(metade, metade);
     });
-    rel.sumario = DuasMetades(SumarioEsquerda(os), SumarioDireita(os));
+    rel.sumario = DuasMetades(SumarioEsquerda(os, empresa), SumarioDireita(os, empresa));
     const TBanda rodape = Rodape(empresa);
     rel.rodape = DuasMetades(rodape, rodape);
     return rel;

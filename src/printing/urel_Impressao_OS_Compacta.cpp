@@ -1,6 +1,7 @@
 #include "printing/urel_Impressao_OS_Compacta.h"
 
 #include "printing/u_BlocoEmpresa.h"
+#include "printing/u_BlocoPix.h"
 #include "printing/urel_Impressao_OS.h"
 
 double MontarCabecalhoCompacto(TBanda& b, double y, double L, const QSqlRecord& os, const TEmpresa& empresa)
@@ -99,6 +100,16 @@ TRelatorio RelatorioOSCompacta(const QVector<QSqlRecord>& linhas, const TEmpresa
     sumario.texto(0, 1.5, 45, 4, QStringLiteral("Valor Total de serviços da OS"), TFonte(QStringLiteral("Arial"), 8));
     sumario.texto(45, 1, L - 45, 4.5, DinheiroDoCampo(os, "VALOR_TOTAL"),
                   TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito), Qt::AlignRight);
+    const QString garantia = TextoGarantiaDaOS(os, empresa);
+    if (!garantia.isEmpty()) {
+        sumario.texto(0, sumario.altura, L, 4.5, garantia, TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito),
+                      Qt::AlignHCenter);
+        sumario.altura += 5;
+    }
+    const QString pix = PayloadPixDaOS(os, empresa);
+    if (!pix.isEmpty())
+        sumario.altura +=
+            MontarBlocoPix(sumario, (L - 36) / 2, sumario.altura + 1, 36, pix, ValorDevidoDaOS(os), L, true) + 2;
     rel.sumario = sumario;
     return rel;
 }

@@ -1,6 +1,7 @@
 #include "printing/urel_Impressao_Retorno_OS.h"
 
 #include "printing/u_BlocoEmpresa.h"
+#include "printing/u_BlocoPix.h"
 #include "printing/urel_Impressao_OS.h"
 
 TRelatorio RelatorioRetornoOS(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa)
@@ -49,10 +50,15 @@ TRelatorio RelatorioRetornoOS(const QVector<QSqlRecord>& linhas, const TEmpresa&
         return b;
     });
 
-    TBanda sumario(11.5);
+    // a garantia da retirada, que o retorno vem usar
+    const QString garantia = TextoGarantiaDaOS(os, empresa);
+    const double g = garantia.isEmpty() ? 0 : 5.5;
+    TBanda sumario(11.5 + g);
     sumario.bordas = TBanda::BordaTopo | TBanda::BordaBase;
-    sumario.texto(0, 1.5, L, 4.5, QStringLiteral("Obrigado. VOLTE SEMPRE !"), negrito, Qt::AlignHCenter);
-    sumario.texto(0, 6.5, L, 4, QStringLiteral("SEM VALOR FISCAL"), normal, Qt::AlignHCenter);
+    if (!garantia.isEmpty())
+        sumario.texto(0, 1.5, L, 4.5, garantia, TFonte(QStringLiteral("Arial"), 9, TFonte::Negrito), Qt::AlignHCenter);
+    sumario.texto(0, 1.5 + g, L, 4.5, QStringLiteral("Obrigado. VOLTE SEMPRE !"), negrito, Qt::AlignHCenter);
+    sumario.texto(0, 6.5 + g, L, 4, QStringLiteral("SEM VALOR FISCAL"), normal, Qt::AlignHCenter);
     rel.sumario = sumario;
     return rel;
 }

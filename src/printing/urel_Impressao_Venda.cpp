@@ -2,10 +2,12 @@
 
 #include "core/u_Valores.h"
 #include "printing/u_BlocoEmpresa.h"
+#include "printing/u_BlocoPix.h"
 #include "printing/u_CamposImpressao.h"
+#include "util/u_Pix.h"
 
-TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa,
-                          const QString& formaPagamento, const QString& logo)
+TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa, const QString& formaPagamento,
+                          const QString& logo)
 {
     TRelatorio rel;
     rel.nome = QStringLiteral("qrp_Recibo_Venda");
@@ -43,10 +45,8 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
         TBanda b(MmDePixels(35) + 1);
         b.memo(0, 0.5, MmDePixels(120), MmDePixels(35), TextoDoCampo(r, "PRODUTO"), courier, Qt::AlignRight);
         b.texto(33, 0.5, 10, 4, DinheiroDoCampo(r, "QTDE"), courier, Qt::AlignRight);
-        b.texto(44, 0.5, 15, 4, DinheiroDoCampo(r, "VALOR_PRODUTO"), courier,
-                Qt::AlignRight);
-        b.texto(60, 0.5, L - 60, 4, DinheiroDoCampo(r, "VALOR_TOTAL"), courier,
-                Qt::AlignRight);
+        b.texto(44, 0.5, 15, 4, DinheiroDoCampo(r, "VALOR_PRODUTO"), courier, Qt::AlignRight);
+        b.texto(60, 0.5, L - 60, 4, DinheiroDoCampo(r, "VALOR_TOTAL"), courier, Qt::AlignRight);
         return b;
     });
 
@@ -67,6 +67,14 @@ TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& emp
         sum.linhaHorizontal(5, 33, L - 10);
         sum.texto(0, 34, L, 4, QStringLiteral("reconheço o valor acima especificado"), TFonte(), Qt::AlignHCenter);
         sum.texto(0, 39, L, 4.5, TextoDoCampo(primeira, "CLIENTE"), negrito, Qt::AlignHCenter);
+    }
+    // venda no PIX: o QR do total, para quem ainda vai pagar pelo cupom
+    if (formaPagamento == QLatin1String("PIX")) {
+        const QString pix = PayloadPixDaEmpresa(
+            empresa, total,
+            IdentificadorPix(QStringLiteral("VENDA"), primeira.value(QStringLiteral("NRVENDA")).toInt()));
+        if (!pix.isEmpty())
+            sum.altura += MontarBlocoPix(sum, (L - 36) / 2, sum.altura + 1, 36, pix, total, L, true) + 2;
     }
     rel.sumario = sum;
     return rel;

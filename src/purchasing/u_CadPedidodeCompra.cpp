@@ -3,18 +3,19 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
 #include <tuple>
 
 #include "core/u_CaixaPesquisa.h"
 #include "core/u_Dataset.h"
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "customers/u_BuscaClientes.h"
 #include "purchasing/u_Lista_Pedido_Compras.h"
 #include "purchasing/u_MaterialPedido.h"
 #include "ui_u_CadPedidodeCompra.h"
@@ -78,7 +79,7 @@ Tfrm_CadPedidodeCompra::Tfrm_CadPedidodeCompra(QWidget* pai)
     DefinirCaixa(ui->edt_Material, TCaixa::Maiusculas);
     ui->CB_Status->lineEdit()->setMaxLength(20);
 
-    ui->LCD_Cliente->vincular(ModuloDados->Qry_Clientes, QStringLiteral("NOME"));
+    LigarBuscaDeClientes(ui->LCD_Cliente);
     ui->LCD_Cliente->definirPesquisa(QStringLiteral("Buscar cliente"), {{QStringLiteral("NOME"), QStringLiteral("Nome")}});
     ui->LCD_Cliente->definirAbertura([] { ModuloDados->AbreClientes(); });
     ui->LCD_Cliente->setMaiusculas(true);
@@ -109,8 +110,7 @@ void Tfrm_CadPedidodeCompra::showEvent(QShowEvent* evento)
     if (evento->spontaneous())
         return;
     ui->edt_DtAberturaOS->setText(TextoDeData(Hoje()));
-    if (QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    CentralizarNaTela(this);
 }
 
 void Tfrm_CadPedidodeCompra::PreencherMarcas()

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
@@ -26,20 +27,11 @@ bool ehEnter(const QKeyEvent* tecla)
 
 } // namespace
 
-QString TelefoneParaMascara(const QString& digitos)
-{
-    // celular: (DD)NNNNN-NNNN; fixo: (DD) NNNN-NNNN, o branco no lugar do nono dígito
-    if (digitos.size() == 11)
-        return QStringLiteral("(%1)%2-%3").arg(digitos.left(2), digitos.mid(2, 5), digitos.mid(7));
-    if (digitos.size() == 10)
-        return QStringLiteral("(%1) %2-%3").arg(digitos.left(2), digitos.mid(2, 4), digitos.mid(6));
-    return digitos;
-}
-
 Tfrm_CadFornecedor::Tfrm_CadFornecedor(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::Tfrm_CadFornecedor>())
 {
     ui->setupUi(this);
+    CentralizarAoMostrar(this);
     DefinirCaixa(ui->edt_CNPJ, TCaixa::Minusculas);
     DefinirCaixa(ui->edt_IE, TCaixa::Minusculas);
     DefinirCaixa(ui->edt_RazaoSocial, TCaixa::Maiusculas);
@@ -48,8 +40,7 @@ Tfrm_CadFornecedor::Tfrm_CadFornecedor(QWidget* parent)
     DefinirCaixa(ui->edt_Email, TCaixa::Minusculas);
     DefinirCaixa(ui->edt_Cidade, TCaixa::Maiusculas);
     DefinirCaixa(ui->edt_UF, TCaixa::Maiusculas);
-    // o primeiro dos cinco dígitos é opcional para caber também um telefone fixo
-    DefinirMascara(ui->edt_Celular, QStringLiteral("(00)09999-9999"));
+    DefinirMascara(ui->edt_Celular, kMascaraTelefone);
     ui->StatusBar1->addWidget(new QLabel(QStringLiteral("Pressione ESC para sair desta tela")), 1);
 
     TDataset* lista = ModuloDados->Qry_fornecedores;
@@ -113,10 +104,10 @@ bool Tfrm_CadFornecedor::eventFilter(QObject* objeto, QEvent* evento)
 
 void Tfrm_CadFornecedor::edt_CNPJExit()
 {
-    // só o CNPJ digitado: o carregado da lista (ou já consultado) não apaga o que o usuário corrigiu
-    if (ui->edt_CNPJ->text().isEmpty() || !ui->edt_CNPJ->isModified())
+    // só um CNPJ novo: o carregado da lista (ou já consultado) não apaga o que o usuário corrigiu
+    if (ui->edt_CNPJ->text().isEmpty() || ui->edt_CNPJ->text() == m_cnpjConsultado)
         return;
-    ui->edt_CNPJ->setModified(false);
+    m_cnpjConsultado = ui->edt_CNPJ->text();
     const TRespostaConsulta resposta = ConsultarCNPJ(ui->edt_CNPJ->text());
     if (!AvisarResultadoConsulta(resposta))
         return;
@@ -154,12 +145,13 @@ void Tfrm_CadFornecedor::dbg_fornecedoresDblClick()
     m_cdFornecedorAlterando = f.vCDCONTROLE;
     // os campos mostram o fornecedor escolhido: o Salvar grava só o que o usuário mudar
     ui->edt_CNPJ->setText(f.vCNPJ);
+    m_cnpjConsultado = f.vCNPJ;
     ui->edt_IE->setText(f.vIE);
     ui->edt_RazaoSocial->setText(f.vRAZAOSOCIAL);
     ui->edt_CEP->setText(f.vCEP);
     ui->edt_Endereco->setText(f.vENDERECO);
     ui->edt_Email->setText(f.vEMAIL);
-    ui->edt_Celular->setText(f.vCELULAR);
+    ui->edt_Celular->setText(TelefoneParaMascara(f.vCELULAR));
     ui->edt_Cidade->setText(f.vCIDADE);
     ui->edt_UF->setText(f.vUF);
     ui->edt_RazaoSocial->setFocus();
@@ -221,6 +213,7 @@ void Tfrm_CadFornecedor::btn_SalvarClick()
 
 void Tfrm_CadFornecedor::LimparCampos()
 {
+    m_cnpjConsultado.clear();
     for (QLineEdit* campo : {ui->edt_CNPJ, ui->edt_IE, ui->edt_RazaoSocial, ui->edt_CEP, ui->edt_Endereco,
                              ui->edt_Email, ui->edt_Celular, ui->edt_Cidade, ui->edt_UF})
         campo->clear();

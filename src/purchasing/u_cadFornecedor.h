@@ -7,10 +7,6 @@ namespace Ui {
 class Tfrm_CadFornecedor;
 }
 
-// O telefone de uma resposta da consulta de CNPJ ("(11) 3456-7890 / (11) 9...") no formato do
-// campo Celular: só o primeiro número, em dígitos, com o DDD; fixo de oito dígitos ganha um branco.
-QString TelefoneParaMascara(const QString& telefone);
-
 class Tfrm_CadFornecedor : public QDialog
 {
     Q_OBJECT
@@ -35,4 +31,5 @@ private:
     bool FornecedorNovo = true;
     bool AlterarFornecedor = false;
     int m_cdFornecedorAlterando = 0; // o fornecedor carregado pelo duplo clique
+    QString m_cnpjConsultado;        // o último CNPJ consultado ou carregado: sair dele não consulta de novo
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <algorithm>
 
 #include "core/u_ArquivoIni.h"
 #include "core/u_Dataset.h"
@@ -15,8 +16,10 @@
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
 #include "sales/u_Alterar_qtde_e_valor_na_venda.h"
+#include "sales/u_CobrancaPix.h"
 #include "sales/u_RegrasVenda.h"
 #include "ui_u_CadVendas.h"
+#include "util/u_Pix.h"
 
 namespace {
 
@@ -57,7 +60,8 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QDialog(parent), ui(std::make_
     Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
     Imprimir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Imprimir1->setEnabled(TelaDisponivel(QStringLiteral("ImprimeVenda")));
-    GerenciarVendas1 = arquivo->addAction(QStringLiteral("Gerenciar Vendas"), this, &Tfrm_CadVendas::GerenciarVendas1Click);
+    GerenciarVendas1 =
+        arquivo->addAction(QStringLiteral("Gerenciar Vendas"), this, &Tfrm_CadVendas::GerenciarVendas1Click);
     GerenciarVendas1->setObjectName(QStringLiteral("GerenciarVendas1"));
     GerenciarVendas1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     GerenciarVendas1->setEnabled(TelaDisponivel(QStringLiteral("ListaVendas")));
@@ -74,9 +78,9 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QDialog(parent), ui(std::make_
     itens->definirTitulo(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor total"));
     itens->vincular(ui->dbg_Itens);
     connect(itens, &QAbstractItemModel::modelReset, this, [this] {
-        static const QStringList visiveis{QStringLiteral("CDPRODUTO"),     QStringLiteral("PRODUTO"),
-                                          QStringLiteral("UN"),            QStringLiteral("VALOR_PRODUTO"),
-                                          QStringLiteral("QTDE"),          QStringLiteral("VALOR_TOTAL")};
+        static const QStringList visiveis{QStringLiteral("CDPRODUTO"), QStringLiteral("PRODUTO"),
+                                          QStringLiteral("UN"),        QStringLiteral("VALOR_PRODUTO"),
+                                          QStringLiteral("QTDE"),      QStringLiteral("VALOR_TOTAL")};
         const TDataset* ds = ModuloDados->Qry_Itens_Venda;
         const QSqlRecord r = ds->record();
         // colunas na ordem dos títulos, as outras escondidas
@@ -90,14 +94,21 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QDialog(parent), ui(std::make_
                 continue;
             ui->dbg_Itens->setColumnHidden(c, false);
             cab->moveSection(cab->visualIndex(c), posicao++);
-            ui->dbg_Itens->setColumnWidth(c, campo == QLatin1String("PRODUTO") ? 380 : campo == QLatin1String("UN") ? 45 : 110);
+            // cada coluna com o título inteiro; o nome do produto fica com o resto, sem rolar de lado
+            if (campo == QLatin1String("PRODUTO")) {
+                cab->setSectionResizeMode(c, QHeaderView::Stretch);
+                continue;
+            }
+            cab->setSectionResizeMode(c, QHeaderView::Interactive);
+            ui->dbg_Itens->setColumnWidth(c,
+                                          std::max(campo == QLatin1String("UN") ? 45 : 110, cab->sectionSizeHint(c)));
         }
     });
 
     // impressora das vendas, só para mostrar: o cupom escolhe a impressora ao imprimir
-    const QString impressora = TArquivoIni(PastaAplicacao() + QStringLiteral("Impressora.ini"))
-                                   .ler(QStringLiteral("IMPRESSORA_VENDAS"), QStringLiteral("NOME"),
-                                        QStringLiteral("Erro ao ler o valor"));
+    const QString impressora =
+        TArquivoIni(PastaAplicacao() + QStringLiteral("Impressora.ini"))
+            .ler(QStringLiteral("IMPRESSORA_VENDAS"), QStringLiteral("NOME"), QStringLiteral("Erro ao ler o valor"));
     m_painelImpressora = new QLabel(QStringLiteral("Impressora definida : ") + impressora, this);
     m_painelImpressora->setObjectName(QStringLiteral("Barrastatus_Painel1"));
     m_painel2 = new QLabel(this);
@@ -109,8 +120,8 @@ Tfrm_CadVendas::Tfrm_CadVendas(QWidget* parent) : QDialog(parent), ui(std::make_
     connect(ui->btnBuscarCliente, &QPushButton::clicked, this, &Tfrm_CadVendas::btnBuscarClienteClick);
     connect(ui->btn_GravarVenda, &QPushButton::clicked, this, &Tfrm_CadVendas::btn_GravarVendaClick);
     connect(ui->cb_FormaPagamento, &QComboBox::editTextChanged, this, &Tfrm_CadVendas::cb_FormaPagamentoChange);
-    for (QObject* o : std::initializer_list<QObject*>{ui->edt_Produto, ui->edt_Cliente, ui->edt_pago, ui->edt_troco,
-                                                      ui->dbg_Itens})
+    for (QObject* o :
+         std::initializer_list<QObject*>{ui->edt_Produto, ui->edt_Cliente, ui->edt_pago, ui->edt_troco, ui->dbg_Itens})
         o->installEventFilter(this);
 
     AtualizarItens();
@@ -249,6 +260,13 @@ void Tfrm_CadVendas::btnBuscarClienteClick()
 
 void Tfrm_CadVendas::cb_FormaPagamentoChange(const QString& texto)
 {
+    if (texto == QLatin1String("PIX")) {
+        // o QR do total na tela, para o cliente pagar do balcão (sem chave PIX na empresa, nada abre)
+        const int nrVenda = ModuloDados->GerarNrodaVenda();
+        MostrarCobrancaPix(this, ModuloDados->TotaldaVenda(nrVenda), IdentificadorPix(QStringLiteral("VENDA"), nrVenda),
+                           QStringLiteral("Venda nº %1").arg(nrVenda));
+        return;
+    }
     if (texto != QLatin1String("DINHEIRO"))
         return;
     ui->pn_troco->show();
@@ -275,10 +293,10 @@ void Tfrm_CadVendas::edt_pagoEnter()
 void Tfrm_CadVendas::btn_GravarVendaClick()
 {
     const int nrVenda = ModuloDados->GerarNrodaVenda();
-    const int qtdeLinhas =
-        ModuloDados->LerValor({QStringLiteral("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :NRVENDA")},
-                              {{QStringLiteral("NRVENDA"), nrVenda}})
-            .toInt();
+    const int qtdeLinhas = ModuloDados
+                               ->LerValor({QStringLiteral("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :NRVENDA")},
+                                          {{QStringLiteral("NRVENDA"), nrVenda}})
+                               .toInt();
     const QString cliente = ui->edt_Cliente->text();
     const QString forma = ui->cb_FormaPagamento->currentText();
     const TFalhaVenda falha = ConferirVenda(qtdeLinhas, cliente, forma);

@@ -1,5 +1,8 @@
 #include "sales/u_Lista_Vendas.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -136,6 +139,15 @@ void Tfrm_Lista_Vendas::ajustarColunas()
     const int cliente = m_vendas->colunaDe(QStringLiteral("CLIENTE"));
     if (cliente >= 0)
         ui->dbg_Lista_Vendas->setColumnWidth(cliente, 330);
+    // a situação cabe inteira, com o título e com o texto mais longo que ela tem
+    const int situacao = m_vendas->colunaDe(QStringLiteral("SITUACAO"));
+    if (situacao >= 0) {
+        const QFontMetrics texto(ui->dbg_Lista_Vendas->font());
+        const int largura = std::max({ui->dbg_Lista_Vendas->horizontalHeader()->sectionSizeHint(situacao),
+                                      texto.horizontalAdvance(QStringLiteral("Venda quitada")) + 16,
+                                      texto.horizontalAdvance(QStringLiteral("Venda aberta")) + 16});
+        ui->dbg_Lista_Vendas->setColumnWidth(situacao, largura);
+    }
 }
 
 void Tfrm_Lista_Vendas::atualizarBotoes()

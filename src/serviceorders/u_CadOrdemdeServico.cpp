@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,9 @@
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
 #include "core/u_Valores.h"
+#include "serviceorders/u_AvisoOS.h"
+#include "serviceorders/u_HistoricoIMEI.h"
+#include "customers/u_BuscaClientes.h"
 #include "serviceorders/u_RegrasOS.h"
 #include "ui_u_CadOrdemdeServico.h"
 
@@ -34,7 +38,6 @@ const QString kCheckListPadrao = QStringLiteral("CheckListPadrao");
 const QString kCheckListEntrada = QStringLiteral("CheckListEntradaOS");
 const QString kNovaCheckList = QStringLiteral("GerarNovaCheckListOS");
 const QString kImprimirOS = QStringLiteral("ImprimirOS");
-const QString kImprimeRetorno = QStringLiteral("ImprimeRetornoOS");
 const QString kNovoCliente = QStringLiteral("Clientes.Novo");
 const QString kAtualizaCliente = QStringLiteral("AtualizaDadosCliente");
 
@@ -142,6 +145,28 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     for (QToolButton* botao : ui->pn_BarraFerramentas->findChildren<QToolButton*>())
         botao->setMinimumWidth(botao->sizeHint().width());
 
+    // quadros que aparecem e somem guardam o lugar: nada muda de posição entre os estados
+    for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
+                       static_cast<QWidget*>(ui->gb_Pago), static_cast<QWidget*>(ui->pn_Pagamento),
+                       static_cast<QWidget*>(ui->pn_MotivoRetorno), static_cast<QWidget*>(ui->lbl_ValorFaltante),
+                       static_cast<QWidget*>(ui->btn_AvisarWhatsApp), static_cast<QWidget*>(ui->pnl_HistoricoIMEI)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+    // o rótulo do funcionário e a lista que o substitui ocupam o mesmo espaço
+    ui->lbl_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    ui->cb_Funcionario->setFixedHeight(ui->cb_Funcionario->sizeHint().height());
+    // aviso ao cliente pelo WhatsApp (u_AvisoOS) e histórico do aparelho ao sair do IMEI
+    // (u_HistoricoIMEI), só numa OS nova ou em alteração
+    ui->btn_AvisarWhatsApp->setText(QStringLiteral("Avisar pelo\nWhatsApp"));
+    ui->btn_AvisarWhatsApp->setToolTip(QStringLiteral("Avisar pelo WhatsApp"));
+    ui->btn_AvisarWhatsApp->setMinimumWidth(ui->btn_AvisarWhatsApp->sizeHint().width());
+    connect(ui->btn_AvisarWhatsApp, &QToolButton::clicked, this, [this] { AvisarClienteDaOS(numeroOS()); });
+    m_historicoIMEI = InstalarHistoricoIMEI(
+        ui->pnl_HistoricoIMEI, ui->edt_IMEI, [this] { return numeroOS(); },
+        [this] { return ui->btn_CancelarOS->isEnabled(); });
+
     // escondidos até as regras os mostrarem
     for (QWidget* w : {static_cast<QWidget*>(ui->gb_ValorDevolvido), static_cast<QWidget*>(ui->gb_Retorno),
                        static_cast<QWidget*>(ui->cb_Funcionario), static_cast<QWidget*>(ui->gb_Pago),
@@ -152,7 +177,7 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     estiloTotal(false);
 
     // cliente: a lista compartilhada de clientes, escolhida pelo nome
-    ui->LCD_Cliente->vincular(ModuloDados->Qry_Clientes, QStringLiteral("NOME"));
+    LigarBuscaDeClientes(ui->LCD_Cliente);
     ui->LCD_Cliente->definirPesquisa(
         QStringLiteral("Clientes"),
         {{QStringLiteral("NOME"), QStringLiteral("Nome")}, {QStringLiteral("CELULAR"), QStringLiteral("Celular")}});
@@ -184,6 +209,8 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
         }
     };
     connect(linhas, &TDataset::abriu, this, ajustarColunas);
+    // a consulta pode já ter as colunas de uma abertura anterior: a grade vazia já sai no desenho
+    ajustarColunas();
     ui->dbg_Servicos->verticalHeader()->hide();
     ui->dbg_Servicos->verticalHeader()->setDefaultSectionSize(ui->dbg_Servicos->fontMetrics().height() + 6);
     connect(ui->dbg_Servicos, &QAbstractItemView::doubleClicked, this, &Tfrm_CadOrdemdeServico::linhaDuploClique);
@@ -238,6 +265,8 @@ Tfrm_CadOrdemdeServico::Tfrm_CadOrdemdeServico(QWidget* pai)
     AoSairDoCampo(ui->edt_DataPagto, [this] { saiuDaDataPagto(); });
     AoPressionarEnter(ui->edt_Senha, [this] { ui->edt_IMEI->setFocus(); });
     AoPressionarEnter(ui->edt_DataPagto, [this] { ui->edt_ValorPago->setFocus(); });
+    // Enter no "Valor" lança a linha (o filtro consome a tecla: o "Ok" não é apertado outra vez)
+    ui->edt_Valor->installEventFilter(this);
 
     // funcionário: duplo clique troca o rótulo por uma lista dos logins
     ui->lbl_Funcionario->setText(ModuloDados->vp_usuario_conectado);
@@ -305,110 +334,6 @@ void Tfrm_CadOrdemdeServico::exigirTelas()
     act_ListaOS->setEnabled(TelaDisponivel(kListaOS));
     ui->btn_ImprimirOS->setEnabled(ui->btn_ImprimirOS->isEnabled() && TelaDisponivel(kImprimirOS));
     act_Imprimir->setEnabled(m_imprimirLiberado && TelaDisponivel(kImprimirOS));
-}
-
-//--------------------------------------------------------------------------------------------------
-// Estados
-//--------------------------------------------------------------------------------------------------
-
-bool Tfrm_CadOrdemdeServico::camposPreenchidos() const
-{
-    return !ui->edt_NROS->text().isEmpty() && !ui->LCD_Cliente->texto().isEmpty() && !tipoAparelho().isEmpty() &&
-           !ui->cb_Marca->currentText().isEmpty();
-}
-
-void Tfrm_CadOrdemdeServico::estadoNavegacao()
-{
-    ui->pn_Principal->setEnabled(false);
-    ui->pn_BarraFerramentas->show();
-    ui->gb_Retorno->hide();
-    ui->btn_NovaOS->setEnabled(true);
-    ui->btn_BuscarOS->setEnabled(true);
-    ui->btn_GerenciarOS->setEnabled(true);
-    ui->btn_CancelarOS->setEnabled(false);
-    const bool preenchidos = camposPreenchidos();
-    ui->btn_AlterarOS->setEnabled(preenchidos);
-    ui->btn_ImprimirOS->setEnabled(preenchidos);
-    ui->btn_SalvarOS->setEnabled(preenchidos && m_modo == 1);
-    ui->pn_Cabecalho->setEnabled(false);
-    ui->pn_EntradaServico->setEnabled(false);
-    ui->pn_Pagamento->hide();
-    ui->pn_MotivoRetorno->hide();
-    ui->gb_Pago->hide();
-    m_imprimirLiberado = true;
-    exigirTelas();
-}
-
-void Tfrm_CadOrdemdeServico::estadoEdicao()
-{
-    ui->pn_Principal->setEnabled(true);
-    ui->pn_Cabecalho->setEnabled(true);
-    ui->pn_EntradaServico->setEnabled(true);
-    ui->btn_CancelarOS->setEnabled(true);
-    ui->btn_SalvarOS->setEnabled(true);
-    ui->btn_NovaOS->setEnabled(false);
-    ui->btn_BuscarOS->setEnabled(false);
-    ui->btn_AlterarOS->setEnabled(false);
-    ui->btn_GerenciarOS->setEnabled(false);
-    ui->btn_ImprimirOS->setEnabled(false);
-}
-
-void Tfrm_CadOrdemdeServico::limparCampos()
-{
-    m_carregando = true;
-    ui->lbl_Telefone->clear();
-    ModuloDados->Qry_Servicos_OS->fechar();
-    ui->rb_Celular->group()->setExclusive(false);
-    ui->rb_Celular->setChecked(false);
-    ui->rb_Tablet->setChecked(false);
-    ui->rb_Celular->group()->setExclusive(true);
-    ui->edt_NROS->clear();
-    ui->edt_DataOS->clear();
-    ui->edt_HoraOS->clear();
-    ui->LCD_Cliente->limpar();
-    m_cliente = 0;
-    ui->gb_Cliente->setTitle(QStringLiteral("Cliente"));
-    ui->cb_Status->clear();
-    ui->cb_Marca->clear();
-    ui->cb_Modelo->clear();
-    ui->edt_IMEI->clear();
-    ui->edt_Senha->clear();
-    ui->edt_Observacao->clear();
-    ui->lbl_ValorTotal->clear();
-    estiloTotal(false);
-    mostrarFigura(QImage());
-    ui->gb_ValorDevolvido->hide();
-    ui->lbl_ValorFaltante->hide();
-    ui->edt_RetirarAte->clear();
-    for (QCheckBox* estado : ui->gb_EstadoEquipamento->findChildren<QCheckBox*>())
-        estado->setChecked(false);
-    ui->cb_FormaPagamento->setCurrentIndex(-1);
-    ui->cb_FormaPagamento->setEditText(QString());
-    ui->edt_DataPagto->clear();
-    ui->edt_ValorPago->setText(QStringLiteral("0"));
-    // o que ficou de uma OS mostrada antes não pode aparecer numa OS nova
-    ui->edt_Finalizado->clear();
-    ui->edt_Retirado->clear();
-    ui->edt_Devolucao->clear();
-    ui->edt_ValorDevolvido->setText(QStringLiteral("0"));
-    ui->cb_Retorno->setChecked(false);
-    ui->edt_DataRetorno->clear();
-    ui->edt_MotivoRetorno->clear();
-    ui->cb_Pago->setChecked(false);
-    ui->edt_Problema->clear();
-    ui->edt_Servico->clear();
-    ui->edt_Valor->clear();
-    m_linhaEditada = 0;
-    m_carregando = false;
-}
-
-void Tfrm_CadOrdemdeServico::montarListaStatus()
-{
-    m_carregando = true;
-    ui->cb_Status->clear();
-    ui->cb_Status->addItems(StatusDaOS());
-    ui->cb_Status->setCurrentIndex(0);
-    m_carregando = false;
 }
 
 //--------------------------------------------------------------------------------------------------
@@ -520,154 +445,8 @@ int Tfrm_CadOrdemdeServico::numeroOS() const
 }
 
 //--------------------------------------------------------------------------------------------------
-// Carregar
+// Padrão de desbloqueio
 //--------------------------------------------------------------------------------------------------
-
-bool Tfrm_CadOrdemdeServico::CarregarOS(int nros)
-{
-    mostrarFigura(QImage::fromData(ModuloDados->SimboloAcessoDaOS(nros)));
-    const TOrdemServico os = ModuloDados->FOrdemServico(nros);
-    if (os.fNROS == 0) {
-        Dialogos().mensagem(QStringLiteral("Este número de Ordem de serviço não existe"));
-        return false;
-    }
-    m_modo = 2;
-    m_carregando = true;
-    ui->edt_NROS->setText(QString::number(os.fNROS));
-    ui->edt_DataOS->setText(os.fDATAOS);
-    ui->edt_HoraOS->setText(os.fHORA);
-    const TCliente cliente = ModuloDados->FCliente(os.fCDCLIENTE);
-    ui->LCD_Cliente->setTexto(cliente.var_NOME);
-    ModuloDados->vCDCONTROLE_CLIENTE = os.fCDCLIENTE;
-    m_cliente = os.fCDCLIENTE;
-    ui->gb_Cliente->setTitle(QStringLiteral(" ( código : %1)").arg(os.fCDCLIENTE));
-    ui->lbl_Telefone->setText(cliente.var_CELULAR);
-    ui->lbl_Funcionario->setText(os.fFUNCIONARIO);
-    m_carregando = false;
-    montarListaStatus();
-    m_carregando = true;
-    ui->cb_Status->setEditText(os.fSTATUS);
-    ui->edt_RetirarAte->setText(os.fDATA_PRAZO_RETIRAR);
-    if (os.fTPAPARELHO == QLatin1String("C") || os.fTPAPARELHO == QLatin1String("T")) {
-        const bool celular = os.fTPAPARELHO == QLatin1String("C");
-        (celular ? ui->rb_Celular : ui->rb_Tablet)->setChecked(true);
-        tipoAparelhoEscolhido(celular ? QStringLiteral("Celular") : QStringLiteral("Tablet"));
-        if (celular)
-            marcaEscolhida(os.fMARCA);
-    }
-    ui->cb_Marca->setEditText(os.fMARCA);
-    ui->cb_Modelo->setEditText(os.fMODELO);
-    ui->edt_IMEI->setText(os.fIMEI);
-    ui->edt_Senha->setText(os.fSENHA); // a alteração grava o que está no campo: a senha precisa vir junto
-    ui->edt_Observacao->setText(os.fOBSERVACAO);
-    const QStringList flags{os.fSEM_CHIP,         os.fNAO_LIGA,       os.fCARREGADOR,     os.fSEM_TAMPA_BATERIA,
-                            os.fCARTAO_MEMORIA,   os.fLENTE_RISCADA,  os.fLENTE_TRINCADA, os.fDISPLAY_TRINCADO,
-                            os.fCARCACA_TRINCADA, os.fCARCACA_RISCADA};
-    const QList<QCheckBox*> caixas{ui->cb_SemChip,         ui->cb_NaoLiga,         ui->cb_Carregador,
-                                   ui->cb_SemTampaBateria, ui->cb_CartaoMemoria,   ui->cb_LenteRiscada,
-                                   ui->cb_LenteTrincada,   ui->cb_DisplayTrincado, ui->cb_CarcacaTrincada,
-                                   ui->cb_CarcacaRiscada};
-    for (int i = 0; i < caixas.size(); ++i)
-        caixas[i]->setChecked(flags[i] == QLatin1String("S"));
-    ui->edt_Finalizado->setText(os.fDATA_FINALIZADO);
-    ui->edt_Retirado->setText(os.fDATA_RETIRADA);
-    ui->edt_Devolucao->setText(os.fDATA_DEVOLUCAO);
-    ui->edt_Problema->clear();
-    ui->edt_Servico->clear();
-    ui->edt_Valor->clear();
-    m_carregando = false;
-
-    mostrarTotal(os.fVALOR_TOTAL, false);
-    ModuloDados->AbreServicosOS(nros);
-    ui->pn_EntradaServico->setEnabled(true);
-    m_modoServico = 1;
-    m_linhaEditada = 0;
-    m_imprimirLiberado = true;
-    mostrarFaltante(nros, os.fVALOR_TOTAL);
-    estadoNavegacao();
-    regrasAoCarregar(os);
-    return true;
-}
-
-void Tfrm_CadOrdemdeServico::regrasAoCarregar(const TOrdemServico& os)
-{
-    m_carregando = true;
-    ui->cb_Pago->setChecked(false);
-    ui->edt_ValorPago->setText(QStringLiteral("0"));
-    ui->cb_FormaPagamento->setCurrentIndex(-1);
-    ui->cb_FormaPagamento->setEditText(QString());
-    ui->edt_DataPagto->clear();
-
-    const TStatusOS status = ClassificarStatus(os.fSTATUS);
-    mostrarTotal(os.fVALOR_TOTAL, status == TStatusOS::SemReparo);
-    if (status == TStatusOS::SemReparo) {
-        ui->edt_ValorDevolvido->setText(ValorSimples(os.fVALOR_TOTAL, 2));
-        ui->gb_ValorDevolvido->show();
-    } else {
-        ui->edt_ValorDevolvido->setText(QStringLiteral("0"));
-        ui->gb_ValorDevolvido->hide();
-    }
-    if (status == TStatusOS::Retirado)
-        ui->gb_Pago->show();
-
-    ui->edt_DataRetorno->setText(os.fDATA_RETORNO);
-    ui->edt_MotivoRetorno->setText(os.fMOTIVO_RETORNO);
-    bool mostrar = true;
-    bool marcar = false;
-    if (!os.fDATA_RETORNO.isEmpty())
-        marcar = true;
-    else if (status == TStatusOS::Retirado)
-        marcar = true;
-    else if (os.fSTATUS == QLatin1String("Aberta"))
-        mostrar = false;
-    else
-        marcar = os.fRETORNO == QLatin1String("S");
-    ui->gb_Retorno->setVisible(mostrar);
-    ui->cb_Retorno->setChecked(marcar);
-    retornoMarcado(marcar); // habilita a data e mostra o motivo, sem trocar a data gravada
-    m_carregando = false;
-}
-
-void Tfrm_CadOrdemdeServico::mostrarTotal(double total, bool semReparo)
-{
-    ui->lbl_ValorTotal->setText(FormatarValor(total));
-    estiloTotal(semReparo);
-}
-
-// Negrito sempre; riscado e vermelho quando a OS foi devolvida sem reparo.
-void Tfrm_CadOrdemdeServico::estiloTotal(bool semReparo)
-{
-    QFont fonte = ui->lbl_ValorTotal->font();
-    fonte.setBold(true);
-    fonte.setStrikeOut(semReparo);
-    ui->lbl_ValorTotal->setFont(fonte);
-    QPalette cores = ui->lbl_ValorTotal->palette();
-    cores.setColor(QPalette::WindowText, semReparo ? QColor(Qt::red) : QColor(Qt::black));
-    ui->lbl_ValorTotal->setPalette(cores);
-}
-
-void Tfrm_CadOrdemdeServico::mostrarFaltante(int nros, double total)
-{
-    const double pago = ModuloDados->ValorJaPago(nros);
-    if (EmCentavos(total) > EmCentavos(pago)) {
-        ui->lbl_ValorFaltante->setText(FormatarValor((EmCentavos(total) - EmCentavos(pago)) / 100.0));
-        ui->lbl_ValorFaltante->show();
-    } else {
-        ui->lbl_ValorFaltante->hide();
-    }
-}
-
-// Linhas mudadas numa OS já gravada: o total da base mudou junto.
-void Tfrm_CadOrdemdeServico::atualizarTotalDaBase()
-{
-    if (m_modo != 2)
-        return;
-    const TOrdemServico os = ModuloDados->FOrdemServico(numeroOS());
-    if (os.fNROS == 0)
-        return;
-    ui->lbl_ValorTotal->setText(FormatarValor(os.fVALOR_TOTAL));
-    mostrarFaltante(os.fNROS, os.fVALOR_TOTAL);
-}
 
 void Tfrm_CadOrdemdeServico::mostrarFigura(const QImage& figura)
 {
@@ -693,40 +472,6 @@ QByteArray Tfrm_CadOrdemdeServico::figuraEmBmp() const
 // Salvar
 //--------------------------------------------------------------------------------------------------
 
-QString Tfrm_CadOrdemdeServico::tipoAparelho() const
-{
-    if (ui->rb_Celular->isChecked())
-        return QStringLiteral("C");
-    if (ui->rb_Tablet->isChecked())
-        return QStringLiteral("T");
-    return QString();
-}
-
-QStringList Tfrm_CadOrdemdeServico::flagsDoEstado() const
-{
-    QStringList flags;
-    for (QCheckBox* caixa : {ui->cb_SemChip, ui->cb_NaoLiga, ui->cb_Carregador, ui->cb_SemTampaBateria,
-                             ui->cb_CartaoMemoria, ui->cb_LenteRiscada, ui->cb_LenteTrincada, ui->cb_DisplayTrincado,
-                             ui->cb_CarcacaTrincada, ui->cb_CarcacaRiscada})
-        flags << (caixa->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    return flags;
-}
-
-// Texto que a base não guardaria (fora do WIN1252, maior que a coluna): avisa e não grava.
-bool Tfrm_CadOrdemdeServico::conferirTextos()
-{
-    return TextosAceitos({
-        {ui->cb_Status->currentText(), 20, QStringLiteral("STATUS da OS")},
-        {ui->cb_Marca->currentText(), 30, QStringLiteral("Marca")},
-        {ui->cb_Modelo->currentText(), 30, QStringLiteral("Modelo")},
-        {ui->edt_IMEI->text(), 30, QStringLiteral("IMEI")},
-        {ui->edt_Senha->text(), 10, QStringLiteral("Senha do aparelho")},
-        {ui->edt_Observacao->text(), 100, QStringLiteral("Observações da OS")},
-        {ui->edt_MotivoRetorno->text(), 50, QStringLiteral("Motivo do retorno")},
-        {ui->cb_FormaPagamento->currentText(), 30, QStringLiteral("Forma de Pagamento")},
-        {ui->lbl_Funcionario->text(), 30, QStringLiteral("Funcionário")}});
-}
-
 void Tfrm_CadOrdemdeServico::btn_SalvarOSClick()
 {
     const int nros = numeroOS();
@@ -739,152 +484,9 @@ void Tfrm_CadOrdemdeServico::btn_SalvarOSClick()
         salvarAlteracao(figura);
 }
 
-bool Tfrm_CadOrdemdeServico::salvarNova(const QByteArray& figura)
-{
-    auto recusar = [](const QString& texto, QWidget* foco = nullptr) {
-        Dialogos().mensagem(texto);
-        if (foco)
-            foco->setFocus();
-        return false;
-    };
-    if (SemDigitos(TextoComMascara(ui->edt_DataOS)))
-        return recusar(QStringLiteral("Voce deve informar uma data para Ordem de Serviço"), ui->edt_DataOS);
-    // só o cliente escolhido na caixa: nunca o primeiro da lista por acaso
-    if (m_cliente <= 0 || ui->LCD_Cliente->texto().isEmpty() ||
-        ModuloDados->FCliente(m_cliente).var_NOME != ui->LCD_Cliente->texto())
-        return recusar(QStringLiteral("Voce deve informar o Cliente da Ordem de Serviço"), ui->LCD_Cliente);
-    if (tipoAparelho().isEmpty())
-        return recusar(QStringLiteral("Voce deve informar o Tipo de Aparelho para Ordem de Serviço"));
-    if (ui->cb_Status->currentText().isEmpty())
-        return recusar(QStringLiteral("Voce deve informa o Status de Abertura da Ordem de Serviço"));
-    if (ui->cb_Marca->currentText().isEmpty())
-        return recusar(QStringLiteral("Voce deve pelo menos uma Marca do aparelho na Ordem de Serviço"));
-    if (ui->cb_Modelo->currentText().isEmpty())
-        return recusar(QStringLiteral("Voce deve pelo menos um Modelo do aparelho na Ordem de Serviço"));
-    if (ui->edt_IMEI->text().isEmpty())
-        Dialogos().mensagem(QStringLiteral("ATENÇÃO você não registrou o IMEI"));
-    if (!conferirTextos())
-        return false;
-    const int nros = numeroOS();
-    if (!ModuloDados->ExisteServiconaOS(nros))
-        return recusar(QStringLiteral("Você não incluiu nenhum serviço para a Ordem de Serviço!"));
-
-    const QString vp_TPAPARELHO = tipoAparelho();
-    const QStringList f = flagsDoEstado();
-    try {
-        ModuloDados->GravarOS(nros, m_cliente, TextoComMascara(ui->edt_DataOS), ui->cb_Status->currentText(),
-                              vp_TPAPARELHO, ui->cb_Marca->currentText(), ui->cb_Modelo->currentText(),
-                              ui->edt_IMEI->text(), ui->edt_Observacao->text(), f[0], f[1], f[2], f[3], f[4], f[5],
-                              f[6], f[7], f[8], f[9], 0, QStringLiteral("N"), TextoComMascara(ui->edt_DataRetorno),
-                              TextoComMascara(ui->edt_Finalizado), TextoComMascara(ui->edt_Retirado),
-                              TextoComMascara(ui->edt_Devolucao), ui->lbl_Funcionario->text(), ui->edt_Senha->text(),
-                              figura);
-    } catch (const std::exception& erro) {
-        // nada se perde: a tela continua em edição com tudo o que foi digitado e as linhas gravadas
-        Dialogos().mensagem(QStringLiteral("ERRO : ") + QString::fromUtf8(erro.what()));
-        return false;
-    }
-    estadoNavegacao();
-    Dialogos().mensagem(QStringLiteral("Ordem de Serviço #%1 Gerada com sucesso").arg(nros));
-    CarregarOS(nros);
-    m_imprimirLiberado = true;
-    exigirTelas();
-    return true;
-}
-
-bool Tfrm_CadOrdemdeServico::salvarAlteracao(const QByteArray& figura)
-{
-    VPRETORNO = ui->cb_Retorno->isChecked() ? QStringLiteral("S") : QString();
-    if (ui->edt_ValorPago->text().trimmed().isEmpty())
-        ui->edt_ValorPago->setText(QStringLiteral("0"));
-    if (FaltamDadosDoRecebimento(ui->cb_Status->currentText(), ui->cb_Retorno->isChecked(), ui->cb_Pago->isChecked(),
-                                 ui->cb_FormaPagamento->currentText(), TextoComMascara(ui->edt_DataPagto),
-                                 ui->edt_ValorPago->text())) {
-        Dialogos().mensagem(QStringLiteral("Necessário informar os dados do recebimento!"));
-        return false;
-    }
-    if (ui->edt_ValorDevolvido->text().trimmed().isEmpty())
-        ui->edt_ValorDevolvido->setText(QStringLiteral("0"));
-    if (!ui->cb_Pago->isChecked()) {
-        m_carregando = true;
-        ui->edt_ValorPago->setText(QStringLiteral("0"));
-        ui->cb_FormaPagamento->setCurrentIndex(-1);
-        ui->cb_FormaPagamento->setEditText(QString());
-        ui->edt_DataPagto->clear();
-        m_carregando = false;
-    }
-    if (!conferirTextos())
-        return false;
-
-    const int nros = numeroOS();
-    const QStringList f = flagsDoEstado();
-    // data de retorno só com o retorno marcado: senão a OS voltaria marcada como retorno ao carregar
-    const QString dataRetorno = ui->cb_Retorno->isChecked() ? TextoComMascara(ui->edt_DataRetorno) : kDataVazia;
-    try {
-        const double valorPago = ValorDeTexto(ui->edt_ValorPago->text());
-        const double valorDevolvido = ValorDeTexto(ui->edt_ValorDevolvido->text());
-        ModuloDados->AlterarOS(ui->edt_NROS->text(), ui->cb_Status->currentText(), tipoAparelho(),
-                               ui->cb_Marca->currentText(), ui->cb_Modelo->currentText(), ui->edt_IMEI->text(),
-                               ui->edt_Observacao->text(), f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9],
-                               0, VPRETORNO, dataRetorno, TextoComMascara(ui->edt_Finalizado),
-                               TextoComMascara(ui->edt_Retirado), TextoComMascara(ui->edt_Devolucao),
-                               TextoComMascara(ui->edt_DataPagto), valorDevolvido, ui->edt_MotivoRetorno->text(),
-                               ui->cb_FormaPagamento->currentText(), valorPago, ui->edt_Senha->text(), figura);
-    } catch (const ERegraOS& recusa) {
-        Dialogos().mensagem(QStringLiteral("Atenção\n") + QString::fromUtf8(recusa.what()));
-        ui->edt_ValorPago->setFocus();
-        return false;
-    } catch (const std::exception& erro) {
-        Dialogos().mensagem(QStringLiteral("ERRO : ") + QString::fromUtf8(erro.what()));
-        return false;
-    }
-    Dialogos().mensagem(QStringLiteral("Ordem de Serviço #%1 ALTERADA com sucesso").arg(nros));
-    CarregarOS(nros);
-    if (VPRETORNO == QLatin1String("S") && TelaDisponivel(kImprimeRetorno)) {
-        ModuloDados->vNROS = nros;
-        AbrirTela(kImprimeRetorno, this);
-    }
-    return true;
-}
-
 //--------------------------------------------------------------------------------------------------
 // Reações da tela
 //--------------------------------------------------------------------------------------------------
-
-void Tfrm_CadOrdemdeServico::statusMudou(const QString& status)
-{
-    const QString hoje = TextoDeData(Hoje());
-    switch (ClassificarStatus(status)) {
-    case TStatusOS::Finalizada:
-        estiloTotal(false);
-        ui->edt_Finalizado->setText(hoje);
-        ui->edt_Finalizado->setFocus();
-        ui->gb_ValorDevolvido->hide();
-        ui->gb_Pago->hide();
-        break;
-    case TStatusOS::Retirado:
-        ui->edt_Retirado->setText(hoje);
-        ui->gb_Pago->show();
-        if (!ui->edt_NROS->text().isEmpty())
-            ui->edt_ValorPago->setText(ValorSimples(ModuloDados->FOrdemServico(numeroOS()).fVALOR_TOTAL));
-        ui->edt_DataPagto->setText(hoje);
-        estiloTotal(false);
-        ui->gb_ValorDevolvido->hide();
-        break;
-    case TStatusOS::SemReparo:
-        estiloTotal(true);
-        ui->edt_Devolucao->setText(hoje);
-        ui->edt_ValorDevolvido->setText(ValorSimples(ModuloDados->FOrdemServico(numeroOS()).fVALOR_TOTAL));
-        ui->gb_ValorDevolvido->show();
-        ui->gb_Pago->hide();
-        break;
-    case TStatusOS::Outro:
-        ui->gb_ValorDevolvido->hide();
-        estiloTotal(false);
-        ui->gb_Pago->hide();
-        break;
-    }
-}
 
 void Tfrm_CadOrdemdeServico::tipoAparelhoEscolhido(const QString& tipo)
 {
@@ -898,6 +500,9 @@ void Tfrm_CadOrdemdeServico::tipoAparelhoEscolhido(const QString& tipo)
     ui->cb_Marca->addItems(nomes);
     ui->cb_Marca->setCurrentIndex(-1);
     ui->cb_Marca->setEditText(QString());
+    // o modelo de outro tipo de aparelho não vale para este
+    ui->cb_Modelo->clear();
+    ui->cb_Modelo->clearEditText();
 }
 
 void Tfrm_CadOrdemdeServico::marcaEscolhida(const QString& marca)
@@ -939,35 +544,18 @@ void Tfrm_CadOrdemdeServico::AtualizarTelefoneClick()
     ui->lbl_Telefone->setText(ModuloDados->FCliente(m_cliente).var_CELULAR);
 }
 
-void Tfrm_CadOrdemdeServico::retornoMarcado(bool marcado)
-{
-    ui->edt_DataRetorno->setEnabled(marcado);
-    ui->pn_MotivoRetorno->setVisible(marcado);
-    if (marcado && !m_carregando) {
-        ui->edt_DataRetorno->setText(TextoDeData(Hoje()));
-        ui->edt_DataRetorno->setFocus();
-    }
-}
-
-void Tfrm_CadOrdemdeServico::formaPagamentoMudou()
-{
-    ui->edt_DataPagto->setText(TextoDeData(Hoje()));
-}
-
-void Tfrm_CadOrdemdeServico::saiuDaDataPagto()
-{
-    const QString texto = TextoComMascara(ui->edt_DataPagto);
-    if (SemDigitos(texto) || DataValida(texto))
-        return;
-    Dialogos().mensagem(QStringLiteral("A data informada está inválida!"));
-    QTimer::singleShot(0, ui->edt_DataPagto, [this] { ui->edt_DataPagto->setFocus(); });
-}
-
 bool Tfrm_CadOrdemdeServico::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == ui->lbl_Funcionario && evento->type() == QEvent::MouseButtonDblClick) {
         funcionarioDuploClique();
         return true;
+    }
+    if (objeto == ui->edt_Valor && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            btn_OkClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -1042,6 +630,8 @@ void Tfrm_CadOrdemdeServico::btn_OkClick()
     } else if (m_modoServico == 2 || m_modo == 2) {
         if (!lerValor())
             return;
+        if (!totalCobreOPago(nros, valor - m_valorLinhaEditada, QStringLiteral("O valor da linha não foi alterado.")))
+            return;
         ModuloDados->AlterarServico(m_linhaEditada, valor);
         ui->edt_Problema->clear();
         ui->edt_Servico->clear();
@@ -1054,6 +644,25 @@ void Tfrm_CadOrdemdeServico::btn_OkClick()
     ui->edt_Problema->setFocus();
 }
 
+// Mudar ou tirar uma linha de OS gravada não deixa o total abaixo do que já foi pago.
+bool Tfrm_CadOrdemdeServico::totalCobreOPago(int nros, double diferenca, const QString& consequencia)
+{
+    if (m_modo != 2)
+        return true;
+    const TOrdemServico os = ModuloDados->FOrdemServico(nros);
+    if (os.fNROS == 0)
+        return true;
+    try {
+        ConferirTotalComPago(os.fVALOR_TOTAL + diferenca, ModuloDados->ValorJaPago(nros));
+    } catch (const ERegraOS& recusa) {
+        Dialogos().mensagem(QStringLiteral("Atenção\n") + QString::fromUtf8(recusa.what()) + QLatin1Char(' ') +
+                            consequencia);
+        ui->edt_Valor->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void Tfrm_CadOrdemdeServico::linhaDuploClique()
 {
     TDataset* linhas = ModuloDados->Qry_Servicos_OS;
@@ -1061,6 +670,7 @@ void Tfrm_CadOrdemdeServico::linhaDuploClique()
         return;
     m_modoServico = 2;
     m_linhaEditada = linhas->campo(QStringLiteral("CDCONTROLE")).toInt();
+    m_valorLinhaEditada = linhas->campo(QStringLiteral("VALOR")).toDouble();
     ui->edt_Problema->setText(linhas->campo(QStringLiteral("DEFEITO")).toString());
     ui->edt_Servico->setText(linhas->campo(QStringLiteral("SERVICO_EXECUTADO")).toString());
     ui->edt_Valor->setText(ValorSimples(linhas->campo(QStringLiteral("VALOR")).toDouble()));
@@ -1073,6 +683,9 @@ void Tfrm_CadOrdemdeServico::ExcluirEsteServicoClick()
     if (linhas->linhaAtual() < 0)
         return;
     const int linha = linhas->campo(QStringLiteral("CDCONTROLE")).toInt();
+    if (!totalCobreOPago(numeroOS(), -linhas->campo(QStringLiteral("VALOR")).toDouble(),
+                         QStringLiteral("A linha não foi excluída.")))
+        return;
     ModuloDados->ExcluiServicos_Da_OS(linha);
     ModuloDados->AbreServicosOS(numeroOS());
     if (linha == m_linhaEditada) {

@@ -12,7 +12,9 @@ class Tfrm_CadOrdemdeServico;
 class QAction;
 class QComboBox;
 class QMenu;
+struct TEstadoTelaOS;
 struct TOrdemServico;
+class TPainelHistoricoIMEI;
 
 class Tfrm_CadOrdemdeServico : public QDialog
 {
@@ -55,6 +57,7 @@ protected:
 
 private:
     void criarMenu();
+    void aplicarEstado(const TEstadoTelaOS& estado);
     void estadoNavegacao();
     void estadoEdicao();
     void limparCampos();
@@ -89,6 +92,7 @@ private:
     bool conferirTextos();
     bool lerNumeroDigitado(const QString& texto, int& numero);
 
+    bool totalCobreOPago(int nros, double diferenca, const QString& consequencia);
     bool salvarNova(const QByteArray& figura);
     bool salvarAlteracao(const QByteArray& figura);
     void aoFecharLista(QComboBox* lista, std::function<void()> acao);
@@ -106,9 +110,11 @@ private:
     int m_modo = 0;
     int m_modoServico = 1;
     int m_linhaEditada = 0; // CDCONTROLE da linha do último duplo clique
-    int m_cliente = 0;      // cliente escolhido na caixa (ou o da OS carregada)
+    double m_valorLinhaEditada = 0;
+    int m_cliente = 0; // cliente escolhido na caixa (ou o da OS carregada)
     bool m_carregando = false;
     bool m_imprimirLiberado = false; // o menu "Imprimir" (começa desabilitado)
     QString VPRETORNO;
     QImage m_figuraPIN;
+    TPainelHistoricoIMEI* m_historicoIMEI = nullptr; // dentro de pnl_HistoricoIMEI
 };

@@ -70,6 +70,15 @@ double NovoValorPago(double total, double jaPago, double agora)
     return (cJaPago + cAgora) / 100.0;
 }
 
+void ConferirTotalComPago(double totalNovo, double jaPago)
+{
+    if (EmCentavos(totalNovo) >= EmCentavos(jaPago))
+        return;
+    throw ERegraOS(QStringLiteral("O total da Ordem de Serviço ficaria em %1, abaixo do que já foi pago (%2).")
+                       .arg(FormatarValor(totalNovo), FormatarValor(jaPago))
+                       .toStdString());
+}
+
 bool FaltamDadosDoRecebimento(const QString& status, bool retorno, bool pago, const QString& forma,
                               const QString& dataPagto, const QString& valorPago)
 {

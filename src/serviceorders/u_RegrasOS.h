@@ -43,6 +43,10 @@ QString ValorSimples(double valor, int casas = -1);
 // ERegraOS, para que a OS nunca fique paga além do seu valor.
 double NovoValorPago(double total, double jaPago, double agora);
 
+// Uma linha mudada ou tirada de uma OS gravada: o novo total não pode ficar abaixo do já pago
+// (a OS ficaria paga além do seu valor, como num pagamento a mais). Recusa com ERegraOS.
+void ConferirTotalComPago(double totalNovo, double jaPago);
+
 // Retirado sem retorno e com "PAGO ?" marcado precisa da forma, da data e do valor.
 bool FaltamDadosDoRecebimento(const QString& status, bool retorno, bool pago, const QString& forma,
                               const QString& dataPagto, const QString& valorPago);

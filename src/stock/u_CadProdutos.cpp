@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "core/u_Dialogos.h"
+#include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Telas.h"
@@ -51,6 +52,7 @@ QString TextoDeQuantidade(double quantidade)
 Tfrm_CadProdutos::Tfrm_CadProdutos(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::Tfrm_CadProdutos>())
 {
     ui->setupUi(this);
+    CentralizarAoMostrar(this);
     DefinirCaixa(ui->edt_Produto, TCaixa::Maiusculas);
     DefinirCaixa(ui->cb_UN, TCaixa::Maiusculas);
     ui->cb_UN->lineEdit()->setMaxLength(2);

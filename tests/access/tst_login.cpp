@@ -1,5 +1,6 @@
 // Login: campos vazios, a tabela de decisão, o login embutido, o primeiro acesso e a
 // janela do administrador.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,6 +247,28 @@ private slots:
         QCOMPARE(campo(&janela, "edt_Usuario")->text(), QStringLiteral("MARIA"));
         QCOMPARE(campo(&janela, "edt_Senha")->text(), QStringLiteral("qualquer"));
         QVERIFY(amb.dialogos().pendencias().isEmpty());
+    }
+
+    // Fechada a troca de senha, o login volta a ser a janela ativa, com o foco na senha: o que se
+    // digita em seguida vai para ela.
+    void voltaDaTrocaDeSenhaComFocoNaSenha()
+    {
+        AmbienteTeste amb;
+        CriarUsuario(amb, "MARIA", "Segredo1");
+        Tfrm_Senha janela;
+        QVERIFY(MostrarAtiva(&janela));
+        QTest::keyClicks(campo(&janela, "edt_Usuario"), "maria");
+        amb.dialogos().aoAbrirJanela([](QDialog* j) {
+            j->activateWindow();
+            if (!QTest::qWaitForWindowActive(j))
+                qWarning("troca de senha não ficou ativa");
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(janela.findChild<QLabel*>("lbl_alterar_senha"), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::activeWindow(), &janela);
+        QCOMPARE(QApplication::focusWidget(), campo(&janela, "edt_Senha"));
+        QTest::keyClicks(QApplication::focusWidget(), "Nova1234");
+        QCOMPARE(campo(&janela, "edt_Senha")->text(), QStringLiteral("Nova1234"));
     }
 
     // Base nova: a loja define a senha do ADMIN, que fica gravada cifrada; depois é o login normal.

@@ -316,6 +316,8 @@ private slots:
         QVERIFY(j.frm->findChild<QLabel*>("img_Logo")->pixmap().isNull());
         QTest::mouseClick(j.frm->findChild<QPushButton*>("btn_Salvar"), Qt::LeftButton);
         QCOMPARE(amb.modulo()->FEmpresa().var_LOGO, QString());
+        // gravado como o texto vazio, não como nulo
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM EMPRESA WHERE LOGO = ''").toInt(), 1);
         QCOMPARE(fim.vezes, 0);
         QVERIFY(amb.dialogos().pendencias().isEmpty());
     }
@@ -339,5 +341,122 @@ private slots:
     }
 };
 
+//==================================================================================================
+
+namespace {
+void gravarEmpresa(AmbienteTeste& amb, const QString& cnpj, const QString& telefone)
+{
+    amb.modulo()->InserirEmpresa("LOJA", "RUA", "CENTRO", "CAMPINAS", telefone, "", "", "", "", "", cnpj, "", "SP",
+                                 "13000");
+}
+QByteArray respostaComTelefone(const QString& telefone)
+{
+    return QStringLiteral(R"({"nome": "ACME", "logradouro": "AV BRASIL", "numero": "1", "uf": "SP",
+                           "cep": "13.045-610", "municipio": "CAMPINAS", "telefone": "%1"})")
+        .arg(telefone)
+        .toUtf8();
+}
+} // namespace
+
+class TesteEmpresaConsultaETelefone : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Visitar o CNPJ carregado ou já consultado não consulta de novo; só um CNPJ diferente consulta.
+    void consultaSoQuandoOCnpjMuda()
+    {
+        AmbienteTeste amb;
+        Encerramentos fim;
+        TServidorHttpTeste servidor;
+        apontarServicos(amb, servidor);
+        gravarEmpresa(amb, "11.222.333/0001-81", "(19)99876-5432");
+        servidor.responder("/v1/cnpj/12345678000190", 200, respostaComTelefone("(11) 3333-4444"));
+        Janela j;
+        QLineEdit* cnpj = j.edt("edt_CNPJ");
+        QTest::keyClick(cnpj, Qt::Key_Return); // sai do CNPJ carregado
+        QCOMPARE(servidor.pedidos().size(), 0);
+        j.edt("edt_Nome")->setText("CORRIGIDO");
+        cnpj->setFocus();
+        cnpj->selectAll();
+        QTest::keyClicks(cnpj, "11.222.333/0001-81"); // o mesmo, digitado de novo
+        QTest::keyClick(cnpj, Qt::Key_Return);
+        QCOMPARE(servidor.pedidos().size(), 0);
+        QCOMPARE(j.edt("edt_Nome")->text(), QStringLiteral("CORRIGIDO"));
+
+        cnpj->setFocus();
+        cnpj->selectAll();
+        QTest::keyClicks(cnpj, "12.345.678/0001-90");
+        QTest::keyClick(cnpj, Qt::Key_Return);
+        QCOMPARE(servidor.pedidos().size(), 1);
+        QCOMPARE(j.edt("edt_Nome")->text(), QStringLiteral("ACME"));
+        // o usuário corrige e passa de novo pelo CNPJ: a resposta não apaga a correção
+        j.edt("edt_Nome")->setText("ACME PECAS");
+        cnpj->setFocus();
+        QTest::keyClick(cnpj, Qt::Key_Return);
+        QCOMPARE(servidor.pedidos().size(), 1);
+        QCOMPARE(j.edt("edt_Nome")->text(), QStringLiteral("ACME PECAS"));
+        QVERIFY(amb.dialogos().mensagens().isEmpty());
+    }
+
+    // O telefone da resposta cai na máscara com os dígitos no lugar e volta igual depois de gravado.
+    void telefoneDaConsultaNaMascara_data()
+    {
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("fixo, dois números") << "(11) 3333-4444 / (11) 5555-6666"
+                                            << "(11) 3333-4444";
+        QTest::newRow("fixo") << "(11) 3333-4444"
+                              << "(11) 3333-4444";
+        QTest::newRow("fixo só dígitos") << "1133334444"
+                                         << "(11) 3333-4444";
+        QTest::newRow("celular") << "(19) 99876-5432"
+                                 << "(19)99876-5432";
+        QTest::newRow("celular e fixo") << "(19) 99876-5432/(19) 3333-4444"
+                                        << "(19)99876-5432";
+        QTest::newRow("com o zero do DDD") << "(011) 3333-4444"
+                                           << "(11) 3333-4444";
+        QTest::newRow("sem DDD") << "3333-4444"
+                                 << "(  ) 3333-4444";
+        QTest::newRow("vazio") << ""
+                               << "(  )     -    ";
+    }
+    void telefoneDaConsultaNaMascara()
+    {
+        QFETCH(QString, resposta);
+        QFETCH(QString, mostrado);
+        AmbienteTeste amb;
+        Encerramentos fim;
+        TServidorHttpTeste servidor;
+        apontarServicos(amb, servidor);
+        servidor.responder("/v1/cnpj/12345678000190", 200, respostaComTelefone(resposta));
+        {
+            Janela j;
+            QTest::keyClicks(j.edt("edt_CNPJ"), "12.345.678/0001-90");
+            QTest::keyClick(j.edt("edt_CNPJ"), Qt::Key_Return);
+            QCOMPARE(j.edt("edt_Telefone")->displayText(), mostrado);
+            QTest::mouseClick(j.frm->findChild<QPushButton*>("btn_Salvar"), Qt::LeftButton);
+        }
+        QCOMPARE(amb.modulo()->FEmpresa().var_Telefone, mostrado);
+        // gravar de novo não desloca os dígitos
+        {
+            Janela j;
+            QCOMPARE(j.edt("edt_Telefone")->displayText(), mostrado);
+            QTest::mouseClick(j.frm->findChild<QPushButton*>("btn_Salvar"), Qt::LeftButton);
+        }
+        QCOMPARE(amb.modulo()->FEmpresa().var_Telefone, mostrado);
+    }
+
+    // Um fixo gravado sem o branco ("(11)3333-4444") volta com os dígitos no lugar.
+    void fixoGravadoSemOBranco()
+    {
+        AmbienteTeste amb;
+        Encerramentos fim;
+        gravarEmpresa(amb, "1", "(11)3333-4444");
+        Janela j;
+        QCOMPARE(j.edt("edt_Telefone")->displayText(), QStringLiteral("(11) 3333-4444"));
+    }
+};
+
 REGISTRAR_TESTE(TesteEmpresa)
+REGISTRAR_TESTE(TesteEmpresaConsultaETelefone)
 #include "tst_empresa.moc"

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/u_CaixaPesquisa.h"
+#include "core/u_Teclado.h"
 #include "core/u_Telas.h"
 #include "customers/u_CadCliente.h"
 #include "customers/u_ConsultasWeb.h"

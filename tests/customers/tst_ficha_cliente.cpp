@@ -17,6 +17,7 @@
 #include "core/u_Valores.h"
 #include "customers/u_CadCliente.h"
 #include "customers/u_Ficha_do_Cliente.h"
+#include "mainwin/u_GerenciadorEstilos.h"
 #include "printing/u_DestinoImpressao.h"
 #include "printing/u_ListaImpressoras.h"
 #include "sales/u_Lista_Vendas.h"
@@ -515,5 +516,45 @@ private slots:
     }
 };
 
+//==================================================================================================
+
+// As cores das contas se leem em todos os estilos, também na linha selecionada (a oliva sobre a
+// barra laranja do Amakrits sumia).
+class TesteCoresDasContas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void legiveisNaSelecao_data()
+    {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<double>("pago");
+        for (const QString& estilo : TGerenciadorEstilos::NomesDosEstilos()) {
+            QTest::newRow(qPrintable(estilo + ", aberta")) << estilo << 0.0;
+            QTest::newRow(qPrintable(estilo + ", quitada")) << estilo << 100.0;
+            QTest::newRow(qPrintable(estilo + ", paga em parte")) << estilo << 30.0;
+        }
+    }
+    void legiveisNaSelecao()
+    {
+        QFETCH(QString, estilo);
+        QFETCH(double, pago);
+        const QPalette paleta = TGerenciadorEstilos::Paleta(estilo);
+        const QColor normal = CorDoTextoDaConta(pago, 100.0, paleta, false);
+        const QColor selecionada = CorDoTextoDaConta(pago, 100.0, paleta, true);
+        QVERIFY(normal.isValid());
+        const double contraste = ContrasteEntre(selecionada, paleta.color(QPalette::Highlight));
+        QVERIFY2(contraste >= 4.5, qPrintable(QString::number(contraste)));
+        // o tom da situação continua (não vira a cor comum da seleção), salvo o preto e o branco de último caso
+        if (selecionada != QColor(Qt::black) && selecionada != QColor(Qt::white))
+            QVERIFY(qAbs(selecionada.hsvHue() - CorDaConta(pago, 100.0).hsvHue()) <= 10);
+    }
+
+    void pagaAMaisFicaComACorDaGrade()
+    {
+        QVERIFY(!CorDoTextoDaConta(120.0, 100.0, TGerenciadorEstilos::Paleta("Amakrits"), true).isValid());
+    }
+};
+
 REGISTRAR_TESTE(TesteFichaCliente)
+REGISTRAR_TESTE(TesteCoresDasContas)
 #include "tst_ficha_cliente.moc"

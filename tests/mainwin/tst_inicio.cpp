@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/u_Dialogos.h"
 #include "core/u_Telas.h"
 #include "mainwin/u_Inicializacao.h"
 #include "mainwin/u_Principal.h"
@@ -112,7 +113,9 @@ private slots:
         QCOMPARE(codigo, 42);
         QVERIFY(visivel);
         QCOMPARE(usuarioNaBarra, QStringLiteral("Usuário : MARIA"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Sistema para Ordem de Serviço e vendas"));
+        QCOMPARE(TituloDoPrograma(), QStringLiteral("Sistema para Ordem de Serviço e vendas"));
+        // o nome de exibição do Qt iria para o fim do título de toda janela
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QVERIFY(!frm_Principal);
         QVERIFY(!frm_ListaImpressoras);
         QVERIFY(amb.dialogos().mensagens().isEmpty());

@@ -174,7 +174,7 @@ private slots:
             entradas << a->text() + (a->shortcut().isEmpty() ? QString() : " " + a->shortcut().toString());
         QCOMPARE(entradas, (QStringList{"Clientes F2", "Ordem de Serviço F3", "Pedido de Compra F4", "Venda F5",
                                         "Usuário", "Serviços", "Pedido de compra", "Fornecedores", "Produtos",
-                                        "Configurar Impressoras", "Parâmetros da Empresa"}));
+                                        "Configurar Impressoras", "Parâmetros da Empresa", "Mensagens do WhatsApp"}));
         auto* relatorios = janela.findChild<QMenu*>("Relatorios1");
         QCOMPARE(relatorios->actions().size(), 1);
         QCOMPARE(relatorios->actions().first()->text(), QStringLiteral("Fechamento do dia - Ordens de Serviço"));
@@ -304,6 +304,9 @@ private slots:
         QCOMPARE(balao->text(), dica);
         QCOMPARE(balao->font().pixelSize(), 19);
         QVERIFY(balao->width() <= 180);
+        // no máximo duas linhas: o balão usa a largura toda antes de quebrar
+        const int linhas = balao->contentsRect().height() / balao->fontMetrics().lineSpacing();
+        QVERIFY2(linhas <= 2, qPrintable(QString::number(linhas)));
         QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 600);
         sair(b);
         QVERIFY(!balao->isVisible());

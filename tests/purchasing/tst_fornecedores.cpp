@@ -162,6 +162,38 @@ private slots:
         QCOMPARE(ModuloDados->Qry_fornecedores->registros(), 1);
     }
 
+    // Só um CNPJ diferente do último consultado (ou carregado da lista) consulta de novo.
+    void consultaSoQuandoOCnpjMuda()
+    {
+        AmbienteTeste amb;
+        TServidorHttpTeste servidor;
+        apontarServicos(amb, servidor);
+        servidor.responder("/v1/cnpj/12345678000190", 200, respostaCnpj("(11) 3456-7890"));
+        servidor.responder("/v1/cnpj/45723098000143", 200, respostaCnpj("(11) 3456-7890"));
+        Tela t;
+        t.digitar("edt_CNPJ", "12.345.678/0001-90");
+        t.enter("edt_CNPJ");
+        QCOMPARE(servidor.pedidos().size(), 1);
+        t.edt("edt_RazaoSocial")->setText("CORRIGIDA");
+        t.digitar("edt_CNPJ", "12.345.678/0001-90"); // o mesmo, digitado de novo
+        t.enter("edt_CNPJ");
+        QCOMPARE(servidor.pedidos().size(), 1);
+        QCOMPARE(t.edt("edt_RazaoSocial")->text(), QStringLiteral("CORRIGIDA"));
+        // o carregado da lista também não consulta; um diferente consulta
+        const int f = inserirFornecedor(amb, "FORNECEDOR A");
+        ModuloDados->AbrirFornecedores();
+        t.duploClique(f);
+        t.edt("edt_CNPJ")->setFocus();
+        t.enter("edt_CNPJ");
+        QCOMPARE(servidor.pedidos().size(), 1);
+        t.digitar("edt_CNPJ", "45.723.098/0001-43"); // o carregado, digitado de novo
+        t.enter("edt_CNPJ");
+        QCOMPARE(servidor.pedidos().size(), 1);
+        t.digitar("edt_CNPJ", "12.345.678/0001-90");
+        t.enter("edt_CNPJ");
+        QCOMPARE(servidor.pedidos().size(), 2);
+    }
+
     void cepAoSair_data()
     {
         QTest::addColumn<QByteArray>("corpo");

@@ -682,8 +682,59 @@ private slots:
     }
 };
 
+//==================================================================================================
+
+// A caixa de cliente do pedido procura na base inteira, seja qual for a última busca do cadastro
+// de clientes (a lista compartilhada), e abre o diálogo com os primeiros clientes.
+class TesteBuscaDeClientesDoPedido : public QObject
+{
+    Q_OBJECT
+private slots:
+    void achaNaBaseInteira_data()
+    {
+        QTest::addColumn<QString>("ultimaBusca"); // a do cadastro de clientes
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("achado");
+        QTest::newRow("busca de outro nome") << "MARIA"
+                                             << "JO"
+                                             << "JOAO DA SILVA";
+        QTest::newRow("busca sem ninguém") << "XYZ"
+                                           << "AN"
+                                           << "ANA";
+        QTest::newRow("sem busca antes") << QString() << "MA"
+                                         << "MARIA";
+    }
+    void achaNaBaseInteira()
+    {
+        QFETCH(QString, ultimaBusca);
+        QFETCH(QString, digitado);
+        QFETCH(QString, achado);
+        AmbienteTeste amb;
+        for (const char* nome : {"MARIA", "ANA", "JOAO DA SILVA"})
+            amb.exec("INSERT INTO CLIENTES (NOME) VALUES (:N)", {{"N", QString::fromLatin1(nome)}});
+        if (!ultimaBusca.isNull())
+            ModuloDados->BuscarCliente(ultimaBusca);
+        Tela t;
+        t.escolherCliente(digitado);
+        QCOMPARE(t.caixaCliente()->texto(), achado);
+        QCOMPARE(ModuloDados->FCliente(ModuloDados->vCDCONTROLE_CLIENTE).var_NOME, achado);
+
+        // o diálogo aberto com a caixa vazia mostra os primeiros clientes, em ordem de nome
+        QStringList listados;
+        amb.dialogos().aoAbrirJanela([&](QDialog*) {
+            for (int i = 0; i < ModuloDados->Qry_Clientes->registros(); ++i)
+                listados << ModuloDados->Qry_Clientes->valor(i, "NOME").toString();
+            return int(QDialog::Rejected);
+        });
+        t.caixaCliente()->limpar();
+        t.caixaCliente()->pesquisar();
+        QCOMPARE(listados, (QStringList{"ANA", "JOAO DA SILVA", "MARIA"}));
+    }
+};
+
 REGISTRAR_TESTE(TesteMaterialPedido)
 REGISTRAR_TESTE(TesteDadosPedidoCompra)
 REGISTRAR_TESTE(TesteCadPedidodeCompra)
 REGISTRAR_TESTE(TesteListaPedidoCompra)
+REGISTRAR_TESTE(TesteBuscaDeClientesDoPedido)
 #include "tst_pedidos.moc"

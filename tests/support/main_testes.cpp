@@ -1,4 +1,3 @@
-#include <QLocale>
 #include <QStringList>
 #include <memory>
 
@@ -14,10 +13,9 @@ std::vector<std::pair<const char*, suporte::FabricaDeTeste>>& suporte::testesReg
 // Uso: tst_x [Classe ...] [opções do QTest]. Sem nome de classe, roda todas.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     PrepararAmbienteFirebird();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("osvendas"));
 

@@ -8,12 +8,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <qpa/qwindowsysteminterface.h>
 #include <vector>
 
 #include "core/u_Aplicacao.h"
@@ -101,6 +105,37 @@ bool prepararPasta(const QTemporaryDir& dir, const QString& estilo, TContextoCap
     return true;
 }
 
+// A barra de tarefas de uma tela de loja; a janela fica na área que sobra acima dela.
+constexpr int kBarraDeTarefas = 40;
+// A barra de título que o gerenciador de janelas põe (a plataforma offscreen não desenha moldura).
+constexpr int kBarraDeTitulo = 30;
+
+// A tela inteira como o balconista a vê: fundo, a janela onde ela se pôs com uma barra de título,
+// e a barra de tarefas embaixo, por cima do que passar da área útil.
+QImage telaComJanela(QWidget* janela, const QSize& tela)
+{
+    QImage imagem(tela, QImage::Format_RGB32);
+    imagem.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter p(&imagem);
+    const QRect area = janela->geometry();
+    const QRect titulo(area.left() - 4, area.top() - kBarraDeTitulo, area.width() + 8, kBarraDeTitulo);
+    p.fillRect(titulo.adjusted(0, 0, 0, area.height() + 4), QColor(0x44, 0x44, 0x44));
+    p.setPen(Qt::white);
+    p.drawText(titulo.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, janela->windowTitle());
+    p.drawPixmap(area.topLeft(), janela->grab());
+    const QRect barra(0, tela.height() - kBarraDeTarefas, tela.width(), kBarraDeTarefas);
+    p.fillRect(barra, QColor(0x20, 0x20, 0x20, 235));
+    p.setPen(QColor(0xff, 0x60, 0x60));
+    p.drawLine(0, barra.top(), tela.width(), barra.top());
+    p.setPen(Qt::white);
+    p.drawText(barra.adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("barra de tarefas (%1x%2, área útil %1x%3)")
+                   .arg(tela.width())
+                   .arg(tela.height())
+                   .arg(tela.height() - kBarraDeTarefas));
+    return imagem;
+}
+
 } // namespace
 
 TRegistroCaptura::TRegistroCaptura(const char* nome, TFabricaDeCaptura fabrica)
@@ -157,22 +192,40 @@ int main(int argc, char** argv)
 
     QString saida;
     QString estilo = QStringLiteral("Amakrits");
+    QString tela; // "1366x768": a janela posta numa tela desse tamanho, com a barra de tarefas
     QStringList pedidas;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--estilo") && i + 1 < args.size())
             estilo = args[++i];
+        else if (args[i] == QLatin1String("--tela") && i + 1 < args.size())
+            tela = args[++i];
         else if (saida.isEmpty())
             saida = args[i];
         else
             pedidas << args[i];
     }
     if (saida.isEmpty()) {
-        std::fprintf(stderr, "uso: capturas <pasta de saída> [--estilo \"Nome\"] [nome ...]\nregistradas:");
+        std::fprintf(stderr,
+                     "uso: capturas <pasta de saída> [--estilo \"Nome\"] [--tela 1366x768] [nome ...]\nregistradas:");
         for (const auto& r : registradas())
             std::fprintf(stderr, " %s", qPrintable(r.first));
         std::fprintf(stderr, "\n");
         return 2;
+    }
+    QSize tamanhoTela;
+    if (!tela.isEmpty()) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(tela);
+        if (!m.hasMatch() || m.captured(2).toInt() <= kBarraDeTarefas) {
+            std::fprintf(stderr, "capturas: --tela espera LARGURAxALTURA, como 1366x768\n");
+            return 2;
+        }
+        tamanhoTela = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        // a área útil é o que a barra de tarefas deixa: é nela que as janelas se centralizam
+        QWindowSystemInterface::handleScreenGeometryChange(
+            QGuiApplication::primaryScreen(), QRect(QPoint(), tamanhoTela),
+            QRect(0, 0, tamanhoTela.width(), tamanhoTela.height() - kBarraDeTarefas));
+        QWindowSystemInterface::flushWindowSystemEvents();
     }
     QDir().mkpath(saida);
     if (!TGerenciadorEstilos::Existe(estilo)) {
@@ -228,7 +281,9 @@ int main(int argc, char** argv)
                 processar(100);
             }
             const QString arquivo = QDir(saida).filePath(nome + QStringLiteral(".png"));
-            if (!janela->grab().save(arquivo)) {
+            const bool gravou = tamanhoTela.isValid() ? telaComJanela(janela.get(), tamanhoTela).save(arquivo)
+                                                      : janela->grab().save(arquivo);
+            if (!gravou) {
                 std::fprintf(stderr, "capturas: não foi possível gravar %s\n", qPrintable(arquivo));
                 ++falhas;
             } else {

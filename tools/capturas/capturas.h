@@ -25,7 +25,9 @@
 // Impressões (cap_impressoes.cpp) usam ctx.impressao(...) e devolvem nullptr: saem <nome>.pdf e uma
 // PNG por página (pdftoppm).
 //
-// Uso: capturas <pasta de saída> [--estilo "Nome do estilo"] [nome ...]
+// Uso: capturas <pasta de saída> [--estilo "Nome do estilo"] [--tela 1366x768] [nome ...]
+// --tela põe cada janela numa tela desse tamanho com 40 px de barra de tarefas embaixo, onde ela
+// se abriria, e grava a tela inteira (com uma barra de título desenhada acima da janela).
 #include <QString>
 #include <QWidget>
 #include <functional>
