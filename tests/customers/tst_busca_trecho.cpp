@@ -11,12 +11,11 @@ const char* const kSobrenomes[] = {"SILVA",   "SANTOS",  "OLIVEIRA", "SOUZA",  "
                                    "PEREIRA", "LIMA",    "GOMES",    "COSTA",  "RIBEIRO",   "MARTINS",  "CARVALHO",
                                    "XAVIER",  "D'ÁVILA", "QUEIROZ",  "BARROS", "FREITAS",   "AZEVEDO",  "WOLFF"};
 
-// Preenche a base com 'quantos' clientes (e alguns fornecedores) num só comando.
+// Preenche a base com 'quantos' clientes e 40 fornecedores.
 void gerarNomes(AmbienteTeste& amb, int quantos)
 {
     const int np = int(std::size(kPrenomes));
     const int ns = int(std::size(kSobrenomes));
-    QStringList valores;
     QSet<QString> usados;
     for (int k = 0; usados.size() < quantos; ++k) {
         QString nome = QString::fromUtf8(kPrenomes[(k * 7) % np]) + ' ' + QString::fromUtf8(kSobrenomes[(k * 3) % ns]);
