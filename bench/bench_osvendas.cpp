@@ -99,6 +99,12 @@ TAmostra EscolherAmostra()
     const int produtos = Base::Valor(QStringLiteral("SELECT MAX(CDCONTROLE) FROM ESTOQUE")).toInt();
     const int clientes = Base::Valor(QStringLiteral("SELECT MAX(CDCONTROLE) FROM CLIENTES")).toInt();
     const int ordens = Base::Valor(QStringLiteral("SELECT MAX(NROS) FROM ORDEM_SERVICO")).toInt();
+    // a base só de clientes (gerar_base.sh --so-clientes) mede só as buscas de clientes
+    if (produtos == 0 || ordens == 0) {
+        for (int i = 0; i < 64; ++i)
+            a.clientes << 1 + static_cast<int>((i * 1543LL) % std::max(1, clientes));
+        return a;
+    }
     for (int i = 0; i < 64; ++i) {
         // passo primo: não cai sempre no mesmo tipo de produto
         const int produto = 1 + static_cast<int>((i * 7919LL) % produtos);
@@ -373,7 +379,9 @@ void RegistrarVendaPorCodigo(const TAmostra& a)
 void RegistrarClientes(const TAmostra& a)
 {
     TModuloDados* dm = ModuloDados;
-    const QString busca = QStringLiteral("SELECT * FROM CLIENTES\nWHERE\nNOME LIKE :NOME\nORDER BY NOME");
+    const QString busca =
+        QStringLiteral("SELECT C.* FROM BUSCA_TRECHO('C', :NOME) B\nJOIN CLIENTES C ON C.CDCONTROLE = B.CHAVE");
+    const QString buscaAntes = QStringLiteral("SELECT * FROM CLIENTES WHERE NOME LIKE :NOME ORDER BY NOME");
     struct TBusca
     {
         const char* nome;
@@ -386,7 +394,9 @@ void RegistrarClientes(const TAmostra& a)
         {"BuscarCliente 2 letras (\"MA\"), 100 primeiras", "MA", 50, ""},
         {"BuscarCliente 5 letras (\"SOUZA\"), 100 primeiras", "SOUZA", 50, ""},
         {"BuscarCliente 5 letras, nome pouco comum (\"MARCO\"), 100 primeiras", "MARCO", 50, "0,7% dos nomes"},
-        {"BuscarCliente sem nenhum nome (\"XQZW\")", "XQZW", 0, "o pior caso: percorre todos os nomes"},
+        {"BuscarCliente sem nenhum nome (\"XQZW\")", "XQZW", 16, ""},
+        {"BuscarCliente 2 letras sem nenhum nome (\"XQ\")", "XQ", 16, ""},
+        {"BuscarCliente trechos comuns, nome que não existe (\"MARIA SOUZA SILVA\")", "MARIA SOUZA SILVA", 16, ""},
     };
     for (const TBusca& b : buscas) {
         TOperacao op;
@@ -399,11 +409,54 @@ void RegistrarClientes(const TAmostra& a)
             dm->BuscarCliente(texto);
             LerPrimeiras(dm->Qry_Clientes, 100);
         };
-        op.base = [busca, texto](int) {
-            Base::Linhas(busca, {{QStringLiteral("NOME"), QStringLiteral("%") + texto + QStringLiteral("%")}}, 100);
-        };
+        op.base = [busca, texto](int) { Base::Linhas(busca, {{QStringLiteral("NOME"), texto}}, 100); };
         RegistrarOperacao(op);
     }
+    // o comando de antes do índice dos trechos, só no banco, para a comparação
+    for (const TBusca& b : buscas) {
+        TOperacao antes;
+        antes.nome = std::string("  (antes: LIKE) ") + b.texto + ", só o banco";
+        antes.iteracoes = 10;
+        antes.exigeRazao = false;
+        const QString texto = QString::fromLatin1(b.texto);
+        antes.programa = [buscaAntes, texto](int) {
+            Base::Linhas(buscaAntes, {{QStringLiteral("NOME"), QStringLiteral("%") + texto + QStringLiteral("%")}},
+                         100);
+        };
+        RegistrarOperacao(antes);
+    }
+
+    // gravar um cliente grava também os trechos do nome (gatilho); a linha sai fora do tempo
+    TOperacao gravar;
+    gravar.nome = "GravarCliente (com os trechos do nome)";
+    gravar.alvoMs = 5;
+    gravar.iteracoes = 100;
+    const QString insercao =
+        QStringLiteral("INSERT INTO CLIENTES (NOME,ENDERECO,NUMERO,BAIRRO,CDCIDADE,CELULAR,CPF,RG,OBS,CEP) VALUES "
+                       "(:NOME,:ENDERECO,:NUMERO,:BAIRRO,:CDCIDADE,:CELULAR,:CPF,:RG,:OBS,:CEP)");
+    auto nomeNovo = [](int i) { return QStringLiteral("CLIENTE DA MEDICAO ZZ%1 DE SOUZA").arg(i); };
+    gravar.programa = [dm, nomeNovo](int i) {
+        dm->GravarCliente(nomeNovo(i), QStringLiteral("RUA DAS FLORES"), QStringLiteral("123"),
+                          QStringLiteral("CENTRO"), 1, QStringLiteral("(19)99876-5432"),
+                          QStringLiteral("   .   .   -  "), QStringLiteral("  .   .   - "), QString(),
+                          QStringLiteral("13000-000"));
+    };
+    gravar.base = [insercao, nomeNovo](int i) {
+        Base::Executar(insercao, {{QStringLiteral("NOME"), nomeNovo(i) + QStringLiteral(" B")},
+                                  {QStringLiteral("ENDERECO"), QStringLiteral("RUA DAS FLORES")},
+                                  {QStringLiteral("NUMERO"), QStringLiteral("123")},
+                                  {QStringLiteral("BAIRRO"), QStringLiteral("CENTRO")},
+                                  {QStringLiteral("CDCIDADE"), 1},
+                                  {QStringLiteral("CELULAR"), QStringLiteral("(19)99876-5432")},
+                                  {QStringLiteral("CPF"), QStringLiteral("   .   .   -  ")},
+                                  {QStringLiteral("RG"), QStringLiteral("  .   .   - ")},
+                                  {QStringLiteral("OBS"), QString()},
+                                  {QStringLiteral("CEP"), QStringLiteral("13000-000")}});
+    };
+    gravar.depois = [](int) {
+        Base::Executar(QStringLiteral("DELETE FROM CLIENTES WHERE NOME STARTING WITH 'CLIENTE DA MEDICAO ZZ'"));
+    };
+    RegistrarOperacao(gravar);
 
     TOperacao todos;
     todos.nome = "Lista de clientes (todos), 100 primeiras";
@@ -906,13 +959,17 @@ int main(int argc, char** argv)
         }
         Base::Conexao(modulo.ConexaoFD());
         const TAmostra amostra = EscolherAmostra();
-        LimparVendaAberta();
-        RegistrarVendaPorCodigo(amostra);
-        RegistrarClientes(amostra);
-        RegistrarOrdens(amostra);
-        RegistrarVendas(amostra);
-        RegistrarConsultasDoFechamento();
-        RegistrarImpressoesDaOS(amostra);
+        if (amostra.codigosBarras.isEmpty()) {
+            RegistrarClientes(amostra);
+        } else {
+            LimparVendaAberta();
+            RegistrarVendaPorCodigo(amostra);
+            RegistrarClientes(amostra);
+            RegistrarOrdens(amostra);
+            RegistrarVendas(amostra);
+            RegistrarConsultasDoFechamento();
+            RegistrarImpressoesDaOS(amostra);
+        }
 
         std::vector<char*> bargs;
         QVector<QByteArray> guardados;
@@ -928,7 +985,8 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         benchmark::ClearRegisteredBenchmarks();
         LiberarTelas();
-        LimparVendaAberta();
+        if (!amostra.codigosBarras.isEmpty())
+            LimparVendaAberta();
         Base::Conexao(QSqlDatabase());
     }
     for (const TResultado& r : processos)

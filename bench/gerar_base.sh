@@ -1,20 +1,24 @@
 #!/bin/bash
 # Gera a base de uma loja com dez anos de uso para as medições de desempenho.
-#   bench/gerar_base.sh [--escala 1.0] [--saida caminho/BASE.FDB]
+#   bench/gerar_base.sh [--escala 1.0] [--saida caminho/BASE.FDB] [--so-clientes]
 # Escala 1.0: 100 000 clientes, 20 000 produtos, 200 000 OS (600 000 linhas), 300 000 vendas
 # (900 000 linhas), datas de 01/12/2016 a 30/11/2026. A mesma escala gera sempre a mesma base.
 # A base parte do esquema do programa (tools/criar_base.sh) e os dados entram com os gatilhos
 # ligados, na ordem em que o programa grava; no fim a geração confere a consistência.
+# --so-clientes: só os clientes (a busca pelo nome medida com 1 000 000 de clientes na escala 10,
+# sem esperar as OS e as vendas).
 set -euo pipefail
 
 RAIZ="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ESCALA="1.0"
 SAIDA=""
+SO_CLIENTES=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --escala) ESCALA="$2"; shift 2 ;;
         --saida) SAIDA="$2"; shift 2 ;;
-        *) echo "uso: $0 [--escala 0.1|1.0] [--saida caminho/BASE.FDB]" >&2; exit 2 ;;
+        --so-clientes) SO_CLIENTES=1; shift ;;
+        *) echo "uso: $0 [--escala 0.1|1.0] [--saida caminho/BASE.FDB] [--so-clientes]" >&2; exit 2 ;;
     esac
 done
 [[ "$ESCALA" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "gerar_base: escala inválida: $ESCALA" >&2; exit 2; }
@@ -85,6 +89,9 @@ COMMIT;
 INPUT '$RAIZ/bench/gerar_base.sql';
 EOF
 rodar "clientes" < <(em_blocos BENCH_CLIENTES "$NC" 10000)
+if [ "$SO_CLIENTES" = 1 ]; then
+    rodar "estatísticas" <<<"SET STATISTICS INDEX IDX_CLIENTES_NOME; SET STATISTICS INDEX IDX_BUSCA_TRECHOS;"
+else
 rodar "empresa, fornecedores, produtos" <<EOF
 EXECUTE PROCEDURE BENCH_CADASTROS;
 EXECUTE PROCEDURE BENCH_PRODUTOS($NP);
@@ -95,6 +102,7 @@ rodar "entradas de estoque" <<<"EXECUTE PROCEDURE BENCH_ENTRADAS;"
 rodar "vendas" < <(em_blocos BENCH_VENDAS "$NV" 20000)
 rodar "contas quitadas" <<<"EXECUTE PROCEDURE BENCH_QUITACOES;"
 MOSTRAR=1 rodar "conferência e estatísticas" <<<"INPUT '$RAIZ/bench/gerar_fim.sql';"
+fi
 
 # limpeza das versões antigas deixadas pelos gatilhos de estoque; depois, gravação forçada
 gfix -user SYSDBA -sweep "$TEMP"

@@ -517,6 +517,8 @@ public:
     // fornecedores (purchasing/dm_Fornecedores.cpp)
     // Qry_fornecedores de novo com a lista inteira (desfaz a busca do seletor).
     void AbrirFornecedores();
+    // Qry_fornecedores com os fornecedores cuja razão social contém o texto (LIKE, diferencia a caixa).
+    void BuscarFornecedor(const QString& vRazaoSocial);
     TFornecedor Fornecedor(int vCdControle);
     void CadastrarFornecedor(const QString& vRAZAOSOCIAL, const QString& vENDERECO, const QString& vEMAIL,
                              const QString& vCELULAR, const QString& vCEP, const QString& vCIDADE, const QString& vUF,

@@ -17,9 +17,10 @@ void TModuloDados::AbreClientes()
 void TModuloDados::BuscarCliente(const QString& vNome)
 {
     Qry_Clientes->fechar();
-    Qry_Clientes->setSQL({QStringLiteral("SELECT * FROM CLIENTES"), QStringLiteral("WHERE"),
-                          QStringLiteral("NOME LIKE :NOME"), QStringLiteral("ORDER BY NOME")});
-    Qry_Clientes->setParametro(QStringLiteral("NOME"), QStringLiteral("%") + vNome + QStringLiteral("%"));
+    // as linhas e a ordem de NOME LIKE '%vNome%' ORDER BY NOME, achadas pelo índice dos trechos
+    Qry_Clientes->setSQL({QStringLiteral("SELECT C.* FROM BUSCA_TRECHO('C', :NOME) B"),
+                          QStringLiteral("JOIN CLIENTES C ON C.CDCONTROLE = B.CHAVE")});
+    Qry_Clientes->setParametro(QStringLiteral("NOME"), vNome);
     Qry_Clientes->abrir();
 }
 

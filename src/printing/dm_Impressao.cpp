@@ -62,32 +62,29 @@ void TModuloDados::Relatorio_fechamento(const QDate& vDATAInicial, const QDate& 
         consulta->setParametro(QStringLiteral("DATAFINAL"), vDATAfinal);
         consulta->abrir();
     };
-    const QStringList colunasOS{QStringLiteral("SELECT DISTINCT NOME,"),
-                                QStringLiteral("NROS,"),
-                                QStringLiteral("DATAOS,"),
-                                QStringLiteral("VALOR_TOTAL,"),
-                                QStringLiteral("VALOR_DEVOLVIDO,"),
-                                QStringLiteral("DATA_DEVOLUCAO,"),
-                                QStringLiteral("DATA_PAGTO,"),
-                                QStringLiteral("VALOR_PAGO")};
+    // uma linha por OS (ou venda) que tem linhas, lida das tabelas: as mesmas linhas do DISTINCT
+    // (e do GROUP BY) sobre as visões de impressão, sem ordenar todas as linhas de serviço do mês
+    const QStringList colunasOS{
+        QStringLiteral("SELECT C.NOME, OS.NROS, OS.DATAOS, OS.VALOR_TOTAL, OS.VALOR_DEVOLVIDO, OS.DATA_DEVOLUCAO,"),
+        QStringLiteral("OS.DATA_PAGTO, CAST(OS.VALOR_PAGO AS DOUBLE PRECISION) VALOR_PAGO"),
+        QStringLiteral("FROM ORDEM_SERVICO OS LEFT JOIN CLIENTES C ON C.CDCONTROLE = OS.CDCLIENTE"),
+        QStringLiteral("WHERE EXISTS (SELECT 1 FROM ITENS_ORDEM_SERVICO I WHERE I.NROS = OS.NROS)")};
     reabrir(Qry_Fechamento_de_Ordem_de_Servico,
-            colunasOS + QStringList{QStringLiteral("FROM V_IMPRESSAO_OS WHERE STATUS = 'Retirado'"),
-                                    QStringLiteral("AND DATA_PAGTO >= :DATAINICIAL"),
-                                    QStringLiteral("AND DATA_PAGTO <= :DATAFINAL"),
-                                    QStringLiteral("AND VALOR_PAGO > 0"), QStringLiteral("ORDER BY NROS")});
+            colunasOS + QStringList{QStringLiteral("AND OS.STATUS = 'Retirado'"),
+                                    QStringLiteral("AND OS.DATA_PAGTO BETWEEN :DATAINICIAL AND :DATAFINAL"),
+                                    QStringLiteral("AND OS.VALOR_PAGO > 0"), QStringLiteral("ORDER BY OS.NROS")});
     reabrir(Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS,
-            colunasOS + QStringList{QStringLiteral("FROM V_IMPRESSAO_OS WHERE STATUS = 'SEM REPARO'"),
-                                    QStringLiteral("AND DATA_DEVOLUCAO >= :DATAINICIAL"),
-                                    QStringLiteral("AND  DATA_DEVOLUCAO <= :DATAFINAL"),
-                                    QStringLiteral("AND (VALOR_DEVOLVIDO IS NOT NULL OR VALOR_DEVOLVIDO > 0)"),
-                                    QStringLiteral("ORDER BY NROS")});
+            colunasOS + QStringList{QStringLiteral("AND OS.STATUS = 'SEM REPARO'"),
+                                    QStringLiteral("AND OS.DATA_DEVOLUCAO BETWEEN :DATAINICIAL AND :DATAFINAL"),
+                                    QStringLiteral("AND OS.VALOR_DEVOLVIDO IS NOT NULL"),
+                                    QStringLiteral("ORDER BY OS.NROS")});
+    // as vendas de um dia na ordem do número (antes a ordem dentro do dia ficava ao acaso)
     reabrir(Qry_Relatorio_Vendas,
-            {QStringLiteral("SELECT  DISTINCT"), QStringLiteral("NRVENDA,"), QStringLiteral("DATA_VENDA,"),
-             QStringLiteral("CLIENTE,"), QStringLiteral("FORMA_PAGAMENTO,"), QStringLiteral("SUM(VALOR_TOTAL) VALOR"),
-             QStringLiteral("FROM V_IMPRESSAO_VENDA"), QStringLiteral("WHERE DATA_VENDA >= :DATAINICIAL"),
-             QStringLiteral("AND   DATA_VENDA <= :DATAFINAL"), QStringLiteral("GROUP BY NRVENDA,"),
-             QStringLiteral("DATA_VENDA,CLIENTE,"), QStringLiteral("FORMA_PAGAMENTO"),
-             QStringLiteral("ORDER BY DATA_VENDA")});
+            {QStringLiteral("SELECT V.NRVENDA, V.DATA_VENDA, V.CLIENTE, V.FORMA_PAGAMENTO,"),
+             QStringLiteral("(SELECT SUM(I.VALOR_TOTAL) FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA) VALOR"),
+             QStringLiteral("FROM VENDA V"), QStringLiteral("WHERE V.DATA_VENDA BETWEEN :DATAINICIAL AND :DATAFINAL"),
+             QStringLiteral("AND EXISTS (SELECT 1 FROM ITENS_VENDA I WHERE I.NRVENDA = V.NRVENDA)"),
+             QStringLiteral("ORDER BY V.DATA_VENDA, V.NRVENDA")});
 }
 
 // O pedido é o de vCDCONTROLE_PEDIDO_DE_COMPRA, posto por quem pede antes de abrir.

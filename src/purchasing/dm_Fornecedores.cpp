@@ -8,6 +8,16 @@ void TModuloDados::AbrirFornecedores()
     Qry_fornecedores->abrir();
 }
 
+void TModuloDados::BuscarFornecedor(const QString& vRazaoSocial)
+{
+    Qry_fornecedores->fechar();
+    // as linhas e a ordem de RAZAOSOCIAL LIKE '%texto%' ORDER BY RAZAOSOCIAL, pelo índice dos trechos
+    Qry_fornecedores->setSQL({QStringLiteral("SELECT F.* FROM BUSCA_TRECHO('F', :RAZAOSOCIAL) B"),
+                              QStringLiteral("JOIN FORNECEDOR F ON F.CDCONTROLE = B.CHAVE")});
+    Qry_fornecedores->setParametro(QStringLiteral("RAZAOSOCIAL"), vRazaoSocial);
+    Qry_fornecedores->abrir();
+}
+
 TFornecedor TModuloDados::Fornecedor(int vCdControle)
 {
     const QSqlRecord r = LerRegistro({QStringLiteral("SELECT * FROM FORNECEDOR WHERE CDCONTROLE = :CDCONTROLE")},

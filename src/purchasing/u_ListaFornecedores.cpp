@@ -88,12 +88,7 @@ bool Tfrm_Lista_fornecedores::eventFilter(QObject* objeto, QEvent* evento)
 
 void Tfrm_Lista_fornecedores::edt_RazaoSocialChange(const QString& texto)
 {
-    TDataset* lista = ModuloDados->Qry_fornecedores;
-    lista->fechar();
-    lista->setSQL({QStringLiteral("SELECT * FROM FORNECEDOR"), QStringLiteral("WHERE"),
-                   QStringLiteral("RAZAOSOCIAL LIKE :RAZAOSOCIAL"), QStringLiteral("ORDER BY RAZAOSOCIAL")});
-    lista->setParametro(QStringLiteral("RAZAOSOCIAL"), QLatin1Char('%') + texto + QLatin1Char('%'));
-    lista->abrir();
+    ModuloDados->BuscarFornecedor(texto);
 }
 
 void Tfrm_Lista_fornecedores::Escolher()

@@ -1,0 +1,161 @@
+// Busca por trecho do nome (índice dos trechos): as mesmas linhas, na mesma ordem, do LIKE.
+#include "support/suporte.h"
+
+namespace {
+// Nomes como os de um cadastro: prenome, um ou dois sobrenomes, sem repetição. Alguns trechos
+// ficam raros (menos de 300 nomes), outros comuns, para a busca passar pelos dois caminhos.
+const char* const kPrenomes[] = {"MARIA", "JOSÉ",  "ANA",   "JOÃO",    "ANTÔNIO", "FRANCISCA", "CARLOS",
+                                 "PAULO", "LUCAS", "LUIZ",  "MARCO",   "MARCOS",  "RAFAELA",   "WAGNER",
+                                 "YARA",  "ÍTALO", "KÉZIA", "EDUARDA", "BRUNO",   "CÉLIA"};
+const char* const kSobrenomes[] = {"SILVA",   "SANTOS",  "OLIVEIRA", "SOUZA",  "RODRIGUES", "FERREIRA", "ALVES",
+                                   "PEREIRA", "LIMA",    "GOMES",    "COSTA",  "RIBEIRO",   "MARTINS",  "CARVALHO",
+                                   "XAVIER",  "D'ÁVILA", "QUEIROZ",  "BARROS", "FREITAS",   "AZEVEDO",  "WOLFF"};
+
+// Preenche a base com 'quantos' clientes e 40 fornecedores.
+void gerarNomes(AmbienteTeste& amb, int quantos)
+{
+    const int np = int(std::size(kPrenomes));
+    const int ns = int(std::size(kSobrenomes));
+    QSet<QString> usados;
+    for (int k = 0; usados.size() < quantos; ++k) {
+        QString nome = QString::fromUtf8(kPrenomes[(k * 7) % np]) + ' ' + QString::fromUtf8(kSobrenomes[(k * 3) % ns]);
+        if (k % 2)
+            nome += ' ' + QString::fromUtf8(kSobrenomes[(k * 11 + k / 13) % ns]);
+        if (usados.contains(nome))
+            nome += ' ' + QString::number(k); // o balconista distingue com um número
+        usados.insert(nome);
+    }
+    QStringList nomes(usados.begin(), usados.end());
+    nomes.sort();
+    // a ordem de inclusão fica embaralhada (a chave não segue o nome)
+    for (int i = 0; i < nomes.size(); ++i)
+        std::swap(nomes[i], nomes[(i * 7919) % nomes.size()]);
+    for (int i = 0; i < 40; ++i)
+        nomes << QStringLiteral("F:%1 %2 LTDA").arg(QString::fromUtf8(kSobrenomes[i % ns])).arg(i);
+    // blocos de 200 inclusões por comando (o texto de um comando tem limite)
+    for (int de = 0; de < nomes.size(); de += 200) {
+        QString bloco = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
+        for (int i = de; i < std::min(de + 200, int(nomes.size())); ++i) {
+            QString n = nomes.at(i);
+            const bool fornecedor = n.startsWith(QLatin1String("F:"));
+            n = n.mid(fornecedor ? 2 : 0).replace('\'', QLatin1String("''"));
+            bloco += fornecedor ? QStringLiteral("INSERT INTO FORNECEDOR (RAZAOSOCIAL) VALUES ('%1');\n").arg(n)
+                                : QStringLiteral("INSERT INTO CLIENTES (NOME) VALUES ('%1');\n").arg(n);
+        }
+        amb.exec(bloco + QStringLiteral("END"));
+    }
+}
+
+QVector<int> chaves(TDataset* d)
+{
+    QVector<int> c;
+    for (const QSqlRecord& r : d->todasAsLinhas())
+        c << r.value(QStringLiteral("CDCONTROLE")).toInt();
+    return c;
+}
+
+QVector<int> chavesDoLike(AmbienteTeste& amb, const QString& tabela, const QString& campo, const QString& texto)
+{
+    QVector<int> c;
+    const QString sql = QStringLiteral("SELECT CDCONTROLE FROM %1 WHERE %2 LIKE :T ORDER BY %2").arg(tabela, campo);
+    for (const QSqlRecord& r : amb.registros(sql, {{QStringLiteral("T"), '%' + texto + '%'}}))
+        c << r.value(0).toInt();
+    return c;
+}
+} // namespace
+
+// Uma base gerada, a mesma para todos os textos.
+class TesteBuscaTrechoComoLike : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<AmbienteTeste> amb;
+private slots:
+    void initTestCase()
+    {
+        amb = std::make_unique<AmbienteTeste>();
+        gerarNomes(*amb, 3000);
+    }
+    void cleanupTestCase() { amb.reset(); }
+
+    void mesmasLinhasDoLike_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("vazio: todos") << "";
+        QTest::newRow("uma letra comum") << "A";
+        QTest::newRow("uma letra rara") << "Y";
+        QTest::newRow("duas letras comuns") << "MA";
+        QTest::newRow("duas letras raras") << "WO";
+        QTest::newRow("duas letras no fim do nome") << "FF";
+        QTest::newRow("duas letras que não existem") << "XQ";
+        QTest::newRow("trecho comum") << "SOUZA";
+        QTest::newRow("trecho raro") << "ARCO ";
+        QTest::newRow("nome pouco comum") << "MARCO";
+        QTest::newRow("com espaço no meio") << "A S";
+        QTest::newRow("espaço no fim") << "A ";
+        QTest::newRow("só espaço") << " ";
+        QTest::newRow("acento") << "ÍTA";
+        QTest::newRow("apóstrofo") << "D'Á";
+        QTest::newRow("minúsculas não acham") << "silva";
+        QTest::newRow("não existe") << "XQZW";
+        QTest::newRow("trechos comuns, nome que não existe") << "MARIA SILVA SOUZA";
+        QTest::newRow("nome inteiro") << "JOSÉ SILVA";
+        QTest::newRow("número") << "1";
+        QTest::newRow("curinga %") << "MAR%SOUZA";
+        QTest::newRow("curinga _") << "M_RIA";
+        QTest::newRow("só curinga") << "%";
+        QTest::newRow("maior que o nome") << QString(81, 'A');
+    }
+    void mesmasLinhasDoLike()
+    {
+        QFETCH(QString, texto);
+        amb->modulo()->BuscarCliente(texto);
+        QCOMPARE(chaves(amb->modulo()->Qry_Clientes), chavesDoLike(*amb, "CLIENTES", "NOME", texto));
+        amb->modulo()->BuscarFornecedor(texto);
+        QCOMPARE(chaves(amb->modulo()->Qry_fornecedores), chavesDoLike(*amb, "FORNECEDOR", "RAZAOSOCIAL", texto));
+    }
+};
+
+class TesteBuscaTrecho : public QObject
+{
+    Q_OBJECT
+private slots:
+    // O índice acompanha inclusão, troca de nome e exclusão feitas por qualquer conexão (outra
+    // estação grava direto na tabela), e a busca não repete um nome que tem o trecho duas vezes.
+    void acompanhaAsGravacoes()
+    {
+        AmbienteTeste amb;
+        auto* dm = amb.modulo();
+        auto buscar = [&](const QString& texto) {
+            dm->BuscarCliente(texto);
+            QStringList n;
+            for (const QSqlRecord& r : dm->Qry_Clientes->todasAsLinhas())
+                n << r.value(QStringLiteral("NOME")).toString();
+            return n;
+        };
+        amb.exec("INSERT INTO CLIENTES (NOME) VALUES ('ANA ANA BANANA')");
+        amb.exec("INSERT INTO CLIENTES (NOME) VALUES ('BRUNO')");
+        amb.exec("INSERT INTO CLIENTES (NOME) VALUES (NULL)");
+        QCOMPARE(buscar("ANA"), QStringList{"ANA ANA BANANA"});
+        QCOMPARE(buscar("NA"), QStringList{"ANA ANA BANANA"});
+
+        amb.exec("UPDATE CLIENTES SET NOME = 'BRUNA' WHERE NOME = 'BRUNO'");
+        QCOMPARE(buscar("UNO"), QStringList());
+        QCOMPARE(buscar("UNA"), QStringList{"BRUNA"});
+        QCOMPARE(buscar("UNA "), QStringList());
+        // só o espaço do fim mudou: o LIKE o distingue, a busca também
+        amb.exec("UPDATE CLIENTES SET NOME = 'BRUNA ' WHERE NOME = 'BRUNA'");
+        QCOMPARE(buscar("UNA "), QStringList{"BRUNA "});
+        QCOMPARE(buscar("NA "), (QStringList{"ANA ANA BANANA", "BRUNA "}));
+        // mudar outra coluna não mexe nos trechos
+        amb.exec("UPDATE CLIENTES SET ENDERECO = 'RUA' WHERE NOME = 'ANA ANA BANANA'");
+        QCOMPARE(buscar("BAN"), QStringList{"ANA ANA BANANA"});
+        amb.exec("DELETE FROM CLIENTES WHERE NOME = 'ANA ANA BANANA'");
+        QCOMPARE(buscar("ANA"), QStringList());
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_TRECHOS WHERE TABELA = 'C'").toInt(),
+                 amb.valor("SELECT CHAR_LENGTH(NOME) FROM CLIENTES WHERE NOME STARTING WITH 'BRUNA'").toInt());
+    }
+};
+
+REGISTRAR_TESTE(TesteBuscaTrechoComoLike)
+REGISTRAR_TESTE(TesteBuscaTrecho)
+#include "tst_busca_trecho.moc"
