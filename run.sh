@@ -16,5 +16,7 @@ if [ ! -f "$PASTA/Config.ini" ]; then
     printf '[CONEXAO]\r\nStrCon=%s\r\nModulo=C0M_ORDEM_DE_SERVICO\r\nPreview_na_Venda=SIM\r\n\r\n[APARENCIA]\r\nEstilo=Amakrits\r\n' \
         "$BASE" > "$PASTA/Config.ini"
 fi
+# o Config.ini pode guardar a senha do servidor (cifrada): só o dono lê
+chmod 600 "$PASTA/Config.ini"
 [ "${OSV_SO_PREPARAR:-0}" = "1" ] && exit 0
 exec "$PASTA/osvendas" "$@"

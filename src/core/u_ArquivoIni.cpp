@@ -105,5 +105,9 @@ bool TArquivoIni::gravar(const QString& secao, const QString& chave, const QStri
     if (!arquivo.open(QIODevice::WriteOnly))
         return false;
     arquivo.write((linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
-    return arquivo.commit();
+    if (!arquivo.commit())
+        return false;
+    // o Config.ini guarda a senha do servidor (cifrada): só o dono lê
+    QFile::setPermissions(m_caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }

@@ -4,6 +4,7 @@
 // dedicadas e os campos de passagem entre as telas.
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -175,6 +176,16 @@ struct TEmpresa
     QString var_IE;
     QString var_UF;
     QString var_CEP;
+};
+
+// --- backups ---
+// O que a tabela BACKUPS diz: o último verificado e a última tentativa (SituacaoDosBackups).
+struct TSituacaoBackup
+{
+    QDateTime ultimoVerificado; // inválido: nenhum ainda
+    QDateTime ultimaTentativa;
+    QChar ultimaSituacao; // 'A' em andamento, 'V' verificado, 'F' falhou; nulo sem nenhuma
+    QString ultimaMensagem;
 };
 
 class TModuloDados : public QObject
@@ -489,6 +500,14 @@ public:
     void QuitartotalReceber(int vp_Cdcontrole);
     // VALOR_PAGO passa a ser o valor dado (substitui, não soma).
     void QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago);
+
+    // --- backups (core/dm_Backup.cpp) ---
+    // Reserva o backup diário de hoje para esta estação: o código da linha, ou 0 quando outra
+    // estação já fez ou está fazendo (uma tentativa que falhou, ou parada há horas, é retomada).
+    int ReservarBackupDoDia();
+    int RegistrarBackupManual();
+    void ConcluirBackup(int vCdControle, bool verificado, const QString& arquivo, const QString& mensagem);
+    TSituacaoBackup SituacaoDosBackups();
 
     // --- impressão (printing/dm_Impressao.cpp) ---
     // Cupom da venda na impressora de vendas (Impressora.ini); visualiza se vp_Preview_Venda é "SIM".

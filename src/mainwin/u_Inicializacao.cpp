@@ -70,6 +70,8 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
             return 0;
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Sistema para Ordem de Serviço e vendas"));
         principal.show();
+        // o aviso de backup parado e o backup do dia, com a janela principal já na tela
+        QMetaObject::invokeMethod(&principal, &Tfrm_Principal::AoEntrar, Qt::QueuedConnection);
         return lacoDeEventos();
     } catch (const std::exception& erro) {
         Dialogos().mensagem(QStringLiteral("Erro : ") + QString::fromUtf8(erro.what()), QString(), TIcone::Erro);
