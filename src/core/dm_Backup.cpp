@@ -115,7 +115,8 @@ int TModuloDados::ReservarBackupDoDia()
         {{QStringLiteral("DIA"), agora.date()}});
     if (dia.isEmpty())
         return 0;
-    const QString situacao = dia.value(QStringLiteral("SITUACAO")).toString();
+    // CHAR(1) chega do driver completado com brancos
+    const QString situacao = dia.value(QStringLiteral("SITUACAO")).toString().trimmed();
     const QDateTime inicio = dia.value(QStringLiteral("INICIO")).toDateTime();
     const bool parado = situacao == QLatin1String("A") && inicio.secsTo(agora) > kHorasParaRetomar * 3600;
     if (situacao != QLatin1String("F") && !parado)

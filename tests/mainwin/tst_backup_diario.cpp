@@ -127,7 +127,9 @@ private slots:
         QCOMPARE(copias.size(), 1);
         QCOMPARE(amb.valor("SELECT ARQUIVO FROM BACKUPS WHERE DIA = '2026-12-06' AND SITUACAO = 'V'").toString(),
                  copias.first());
-        QCOMPARE(amb.dialogos().mensagens().size(), 1); // o diário não abre caixa ao terminar
+        // o diário não abre caixa ao terminar (só a do aviso e a do cadastro da empresa, que está vazia)
+        for (const QString& m : amb.dialogos().mensagens())
+            QVERIFY2(!m.startsWith("Backup feito") && !m.startsWith("O backup"), qPrintable(m));
     }
 
     // "Fazer backup agora" em Configurações; a segunda pasta que falta é avisada.
