@@ -18,5 +18,7 @@ if [ ! -f "$PASTA/Config.ini" ]; then
 fi
 # atalho no menu do ambiente gráfico e ícone, para este usuário (rodar de novo atualiza)
 "$RAIZ/tools/instalar_atalho.sh" "$PASTA" || echo "Aviso: o atalho do menu não foi instalado" >&2
+# o Config.ini pode guardar a senha do servidor (cifrada): só o dono lê
+chmod 600 "$PASTA/Config.ini"
 [ "${OSV_SO_PREPARAR:-0}" = "1" ] && exit 0
 exec "$PASTA/osvendas" "$@"

@@ -876,6 +876,39 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 5, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 6, CURRENT_TIMESTAMP);
+
+COMMIT;
+
+/*==================================================================================================
+  Backups feitos pelo programa
+==================================================================================================*/
+
+/* Uma linha por tentativa. DIA só no backup diário e único: a primeira estação do dia que grava a
+   linha faz o backup, as outras veem que já foi feito (ou está em andamento). O manual tem DIA nulo.
+   SITUACAO: 'A' em andamento, 'V' verificado, 'F' falhou. */
+CREATE TABLE BACKUPS (
+    CDCONTROLE  INTEGER NOT NULL,
+    DIA         DATE,
+    ESTACAO     VARCHAR(260),
+    INICIO      TIMESTAMP NOT NULL,
+    FIM         TIMESTAMP,
+    SITUACAO    CHAR(1) NOT NULL,
+    ARQUIVO     VARCHAR(1000),
+    MENSAGEM    VARCHAR(2000),
+    CONSTRAINT PK_BACKUPS PRIMARY KEY (CDCONTROLE),
+    CONSTRAINT UQ_BACKUPS_DIA UNIQUE (DIA),
+    CONSTRAINT CK_BACKUPS_SITUACAO CHECK (SITUACAO IN ('A', 'V', 'F'))
+);
+CREATE SEQUENCE GEN_BACKUPS;
+-- o último verificado e a última tentativa, lidos do fim do índice
+CREATE DESCENDING INDEX IDX_BACKUPS_FIM ON BACKUPS (FIM);
+CREATE DESCENDING INDEX IDX_BACKUPS_INICIO ON BACKUPS (INICIO);
+SET TERM ^ ;
+CREATE TRIGGER TG_BACKUPS_CHAVE FOR BACKUPS ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    IF (NEW.CDCONTROLE IS NULL) THEN NEW.CDCONTROLE = NEXT VALUE FOR GEN_BACKUPS;
+END^
+SET TERM ; ^
 
 COMMIT;

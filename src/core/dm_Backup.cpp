@@ -8,6 +8,8 @@
 
 #include "core/u_Backup.h"
 #include "core/u_ContagemLinhas.h"
+#include "core/u_ModuloDados.h"
+#include "core/u_Relogio.h"
 
 namespace {
 QAtomicInt g_conexoesDeContagem;
@@ -75,4 +77,106 @@ QHash<QString, qint64> ContarLinhasDasTabelas(const TOrigemBackup& origem, QStri
     if (!erro->isEmpty())
         linhas.clear();
     return linhas;
+}
+
+//--------------------------------------------------------------------------------------------------
+// A tabela BACKUPS, pelo módulo de dados
+//--------------------------------------------------------------------------------------------------
+
+namespace {
+constexpr int kChaveDuplicada = -803;
+// uma tentativa "em andamento" mais velha que isto é de uma estação que caiu no meio
+constexpr int kHorasParaRetomar = 3;
+} // namespace
+
+int TModuloDados::ReservarBackupDoDia()
+{
+    const QDateTime agora = Agora();
+    try {
+        int codigo = 0;
+        EmTransacao([&] {
+            Executar({QStringLiteral("INSERT INTO BACKUPS (DIA, ESTACAO, INICIO, SITUACAO)"),
+                      QStringLiteral("VALUES (:DIA, :ESTACAO, :INICIO, 'A')")},
+                     {{QStringLiteral("DIA"), agora.date()},
+                      {QStringLiteral("ESTACAO"), PegaONomedoComputador()},
+                      {QStringLiteral("INICIO"), agora}});
+            codigo = LerValor({QStringLiteral("SELECT CDCONTROLE FROM BACKUPS WHERE DIA = :DIA")},
+                              {{QStringLiteral("DIA"), agora.date()}})
+                         .toInt();
+        });
+        return codigo;
+    } catch (const EErroBanco& erro) {
+        if (erro.codigoSql != kChaveDuplicada)
+            throw;
+    }
+    // outra estação já pegou o dia: retoma só o que falhou ou parou, e só uma estação consegue
+    const QSqlRecord dia = LerRegistro(
+        {QStringLiteral("SELECT CDCONTROLE, SITUACAO, INICIO FROM BACKUPS"), QStringLiteral("WHERE DIA = :DIA")},
+        {{QStringLiteral("DIA"), agora.date()}});
+    if (dia.isEmpty())
+        return 0;
+    // CHAR(1) chega do driver completado com brancos
+    const QString situacao = dia.value(QStringLiteral("SITUACAO")).toString().trimmed();
+    const QDateTime inicio = dia.value(QStringLiteral("INICIO")).toDateTime();
+    const bool parado = situacao == QLatin1String("A") && inicio.secsTo(agora) > kHorasParaRetomar * 3600;
+    if (situacao != QLatin1String("F") && !parado)
+        return 0;
+    const int codigo = dia.value(QStringLiteral("CDCONTROLE")).toInt();
+    int alteradas = 0;
+    EmTransacao([&] {
+        Executar({QStringLiteral("UPDATE BACKUPS SET ESTACAO = :ESTACAO, INICIO = :AGORA, FIM = NULL,"),
+                  QStringLiteral("SITUACAO = 'A', MENSAGEM = NULL"),
+                  QStringLiteral("WHERE CDCONTROLE = :C AND SITUACAO = :SITUACAO AND INICIO = :INICIO")},
+                 {{QStringLiteral("ESTACAO"), PegaONomedoComputador()},
+                  {QStringLiteral("AGORA"), agora},
+                  {QStringLiteral("C"), codigo},
+                  {QStringLiteral("SITUACAO"), situacao},
+                  {QStringLiteral("INICIO"), inicio}});
+        alteradas = LerValor({QStringLiteral("SELECT COUNT(*) FROM BACKUPS WHERE CDCONTROLE = :C AND INICIO = :AGORA")},
+                             {{QStringLiteral("C"), codigo}, {QStringLiteral("AGORA"), agora}})
+                        .toInt();
+    });
+    return alteradas == 1 ? codigo : 0;
+}
+
+int TModuloDados::RegistrarBackupManual()
+{
+    const QDateTime agora = Agora();
+    int codigo = 0;
+    EmTransacao([&] {
+        Executar({QStringLiteral("INSERT INTO BACKUPS (ESTACAO, INICIO, SITUACAO) VALUES (:ESTACAO, :INICIO, 'A')")},
+                 {{QStringLiteral("ESTACAO"), PegaONomedoComputador()}, {QStringLiteral("INICIO"), agora}});
+        codigo =
+            LerValor({QStringLiteral("SELECT MAX(CDCONTROLE) FROM BACKUPS WHERE INICIO = :INICIO AND DIA IS NULL")},
+                     {{QStringLiteral("INICIO"), agora}})
+                .toInt();
+    });
+    return codigo;
+}
+
+void TModuloDados::ConcluirBackup(int vCdControle, bool verificado, const QString& arquivo, const QString& mensagem)
+{
+    Executar({QStringLiteral("UPDATE BACKUPS SET FIM = :FIM, SITUACAO = :SITUACAO, ARQUIVO = :ARQUIVO,"),
+              QStringLiteral("MENSAGEM = :MENSAGEM WHERE CDCONTROLE = :C")},
+             {{QStringLiteral("FIM"), Agora()},
+              {QStringLiteral("SITUACAO"), verificado ? QStringLiteral("V") : QStringLiteral("F")},
+              {QStringLiteral("ARQUIVO"), arquivo.left(1000)},
+              {QStringLiteral("MENSAGEM"), mensagem.left(2000)},
+              {QStringLiteral("C"), vCdControle}});
+}
+
+TSituacaoBackup TModuloDados::SituacaoDosBackups()
+{
+    TSituacaoBackup s;
+    s.ultimoVerificado = LerValor({QStringLiteral("SELECT FIRST 1 FIM FROM BACKUPS WHERE SITUACAO = 'V'"),
+                                   QStringLiteral("ORDER BY FIM DESC")})
+                             .toDateTime();
+    const QSqlRecord ultima = LerRegistro({QStringLiteral("SELECT FIRST 1 INICIO, SITUACAO, MENSAGEM FROM BACKUPS"),
+                                           QStringLiteral("ORDER BY INICIO DESC")});
+    if (!ultima.isEmpty()) {
+        s.ultimaTentativa = ultima.value(0).toDateTime();
+        s.ultimaSituacao = ultima.value(1).toString().at(0);
+        s.ultimaMensagem = ultima.value(2).toString();
+    }
+    return s;
 }

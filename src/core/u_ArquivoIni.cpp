@@ -140,5 +140,9 @@ bool TArquivoIni::gravar(const QString& secao, const QString& chave, const QStri
     } else {
         arquivo.write(texto.toUtf8());
     }
-    return arquivo.commit();
+    if (!arquivo.commit())
+        return false;
+    // o Config.ini guarda a senha do servidor (cifrada): só o dono lê
+    QFile::setPermissions(m_caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }

@@ -4,6 +4,7 @@
 // dedicadas e os campos de passagem entre as telas.
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -225,6 +226,16 @@ struct TOSAnterior
     QString servicos; // "defeito: serviço", um por linha de serviço
     double valor = 0;
     QDate retirada; // nula se não foi retirada
+};
+
+// --- backups ---
+// O que a tabela BACKUPS diz: o último verificado e a última tentativa (SituacaoDosBackups).
+struct TSituacaoBackup
+{
+    QDateTime ultimoVerificado; // inválido: nenhum ainda
+    QDateTime ultimaTentativa;
+    QChar ultimaSituacao; // 'A' em andamento, 'V' verificado, 'F' falhou; nulo sem nenhuma
+    QString ultimaMensagem;
 };
 
 class TModuloDados : public QObject
@@ -577,6 +588,13 @@ public:
     // até o fim (outra estação que tente o mesmo espera). false: a base já não estava na versão
     // anterior (outra estação migrou antes), nada feito. Falha: tudo desfeito e EErroBanco.
     bool AplicarMigracao(const TMigracao& migracao);
+    // --- backups (core/dm_Backup.cpp) ---
+    // Reserva o backup diário de hoje para esta estação: o código da linha, ou 0 quando outra
+    // estação já fez ou está fazendo (uma tentativa que falhou, ou parada há horas, é retomada).
+    int ReservarBackupDoDia();
+    int RegistrarBackupManual();
+    void ConcluirBackup(int vCdControle, bool verificado, const QString& arquivo, const QString& mensagem);
+    TSituacaoBackup SituacaoDosBackups();
 
     // --- impressão (printing/dm_Impressao.cpp) ---
     // Cupom da venda na impressora de vendas (Impressora.ini); visualiza se vp_Preview_Venda é "SIM".

@@ -78,6 +78,8 @@ int IniciarPrograma(const std::function<int()>& lacoDeEventos)
         // não é o applicationDisplayName do Qt: ele seria acrescentado ao título de toda janela
         DefinirTituloDoPrograma(QStringLiteral("Sistema para Ordem de Serviço e vendas"));
         principal.show();
+        // o aviso de backup parado e o backup do dia, com a janela principal já na tela
+        QMetaObject::invokeMethod(&principal, &Tfrm_Principal::AoEntrar, Qt::QueuedConnection);
         return lacoDeEventos();
     } catch (const std::exception& erro) {
         Dialogos().mensagem(QStringLiteral("Erro : ") + QString::fromUtf8(erro.what()), QString(), TIcone::Erro);

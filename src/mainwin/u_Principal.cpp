@@ -9,6 +9,8 @@
 
 #include "core/u_Aplicacao.h"
 #include "core/u_Janelas.h"
+#include "core/u_BackupDiario.h"
+#include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
@@ -38,6 +40,21 @@ Tfrm_Principal::Tfrm_Principal(QWidget* parent) : QMainWindow(parent), ui(std::m
     painelUsuario->setMinimumWidth(100);
     ui->BarraStatus->addWidget(painelConexao);
     ui->BarraStatus->addWidget(painelUsuario, 1);
+    // o backup: a data do último verificado; e o aviso de quem ainda usa a senha de fábrica
+    auto* painelSenha = new QLabel(QStringLiteral("Conexão com a senha padrão — veja o README"), ui->BarraStatus);
+    painelSenha->setObjectName(QStringLiteral("BarraStatus_Senha"));
+    painelSenha->setVisible(false);
+    auto* painelBackup = new QLabel(ui->BarraStatus);
+    painelBackup->setObjectName(QStringLiteral("BarraStatus_Backup"));
+    ui->BarraStatus->addPermanentWidget(painelSenha);
+    ui->BarraStatus->addPermanentWidget(painelBackup);
+    m_backup = std::make_unique<TBackupDiario>();
+    connect(m_backup.get(), &TBackupDiario::comecou, this, &Tfrm_Principal::AtualizarSituacaoBackup);
+    connect(m_backup.get(), &TBackupDiario::terminou, this, &Tfrm_Principal::BackupTerminou);
+    auto* fazerBackup = new QAction(QStringLiteral("Fazer backup agora"), this);
+    fazerBackup->setObjectName(QStringLiteral("FazerBackupAgora1"));
+    ui->Configuracoes1->addAction(fazerBackup);
+    connect(fazerBackup, &QAction::triggered, this, &Tfrm_Principal::FazerBackupAgora);
 
     m_acoes = {ui->Clientes1,
                ui->OrdemdeServico1,
@@ -120,6 +137,10 @@ void Tfrm_Principal::FormShow()
     painelConexao->setText(ModuloDados->vp_conexao_estabelecida);
     painelUsuario->setText(QStringLiteral("Usuário : ") + ModuloDados->vp_usuario_conectado);
     // a posição no canto já foi dada ao aparecer (setVisible)
+    ui->BarraStatus->findChild<QLabel*>(QStringLiteral("BarraStatus_Senha"))->setVisible(ModuloDados->vp_senha_padrao);
+    AtualizarSituacaoBackup();
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    move(tela ? tela->availableGeometry().topLeft() : QPoint(0, 0));
     AtualizarDisponiveis();
     if (!m_empresaConferida) {
         m_empresaConferida = true;
@@ -183,4 +204,59 @@ void Tfrm_Principal::CarregarFigura(QToolButton* botao, const QString& arquivo)
         return;
     botao->setIcon(QIcon(figura));
     botao->setProperty("figura", caminho);
+}
+
+void Tfrm_Principal::AoEntrar()
+{
+    try {
+        const QString aviso = TBackupDiario::AvisoDoLogin(ModuloDados->SituacaoDosBackups(), Hoje());
+        if (!aviso.isEmpty())
+            Dialogos().mensagem(aviso, QStringLiteral("Backup"), TIcone::Aviso);
+        m_backup->IniciarDoDia();
+    } catch (const EConexaoPerdida&) {
+        // sem conexão agora: o backup fica para o próximo login
+    }
+    AtualizarSituacaoBackup();
+}
+
+void Tfrm_Principal::AtualizarSituacaoBackup()
+{
+    auto* painel = ui->BarraStatus->findChild<QLabel*>(QStringLiteral("BarraStatus_Backup"));
+    try {
+        painel->setText(m_backup->emAndamento() ? QStringLiteral("Backup em andamento")
+                                                : TBackupDiario::TextoDaSituacao(ModuloDados->SituacaoDosBackups()));
+    } catch (const EErroBanco&) {
+        painel->clear(); // sem conexão agora: a próxima operação avisa
+    }
+}
+
+void Tfrm_Principal::FazerBackupAgora()
+{
+    if (m_backup->emAndamento()) {
+        Dialogos().mensagem(QStringLiteral("Já há um backup em andamento nesta estação."), QStringLiteral("Backup"));
+        return;
+    }
+    if (!m_backup->FazerAgora())
+        Dialogos().mensagem(QStringLiteral("Esta estação não faz backup da base do servidor: falta o usuário do "
+                                           "backup no Config.ini (seção BACKUP; veja o README)."),
+                            QStringLiteral("Backup"), TIcone::Aviso);
+}
+
+void Tfrm_Principal::BackupTerminou(const TResultadoBackup& r, bool manual)
+{
+    AtualizarSituacaoBackup();
+    auto* painel = ui->BarraStatus->findChild<QLabel*>(QStringLiteral("BarraStatus_Backup"));
+    painel->setToolTip(r.verificado ? (r.avisos.isEmpty() ? r.arquivo : r.avisos.join(QLatin1Char('\n'))) : r.erro);
+    if (!r.avisos.isEmpty() && !manual)
+        painel->setText(painel->text() + QStringLiteral(" — sem a segunda cópia"));
+    if (!manual)
+        return; // o diário não interrompe o balcão: a barra de status e o aviso do login contam
+    if (r.verificado) {
+        QString texto = QStringLiteral("Backup feito e verificado:\n%1").arg(r.arquivo);
+        for (const QString& aviso : r.avisos)
+            texto += QStringLiteral("\n\n") + aviso;
+        Dialogos().mensagem(texto, QStringLiteral("Backup"), r.avisos.isEmpty() ? TIcone::Informacao : TIcone::Aviso);
+    } else {
+        Dialogos().mensagem(r.erro, QStringLiteral("Backup"), TIcone::Erro);
+    }
 }

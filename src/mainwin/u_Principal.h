@@ -6,6 +6,8 @@
 
 class QAction;
 class QToolButton;
+class TBackupDiario;
+struct TResultadoBackup;
 
 namespace Ui {
 class Tfrm_Principal;
@@ -22,6 +24,9 @@ public:
     void AtualizarDisponiveis();
     // Ao aparecer, a moldura vai para o canto da área livre da tela.
     void setVisible(bool visivel) override;
+    // Depois do login: o aviso de backup parado e o backup do dia em segundo plano.
+    void AoEntrar();
+    TBackupDiario* backup() const { return m_backup.get(); }
 
 protected:
     bool event(QEvent* evento) override;
@@ -35,11 +40,15 @@ private:
     void AbrirTelaDaChave(const QString& chave);
     // Carrega na figura o arquivo da pasta do programa, se existir.
     void CarregarFigura(QToolButton* botao, const QString& arquivo);
+    void AtualizarSituacaoBackup();
+    void FazerBackupAgora();
+    void BackupTerminou(const TResultadoBackup& resultado, bool manual);
 
     std::unique_ptr<Ui::Tfrm_Principal> ui;
     QList<QAction*> m_acoes;
     QList<QToolButton*> m_botoes;
     bool m_empresaConferida = false;
+    std::unique_ptr<TBackupDiario> m_backup;
 };
 
 extern Tfrm_Principal* frm_Principal;

@@ -174,7 +174,7 @@ private slots:
             entradas << a->text() + (a->shortcut().isEmpty() ? QString() : " " + a->shortcut().toString());
         QCOMPARE(entradas, (QStringList{"Clientes F2", "Ordem de Serviço F3", "Pedido de Compra F4", "Venda F5",
                                         "Usuário", "Serviços", "Pedido de compra", "Fornecedores", "Produtos",
-                                        "Configurar Impressoras", "Parâmetros da Empresa", "Mensagens do WhatsApp"}));
+                                        "Configurar Impressoras", "Parâmetros da Empresa", "Mensagens do WhatsApp", "Fazer backup agora"}));
         auto* relatorios = janela.findChild<QMenu*>("Relatorios1");
         QCOMPARE(relatorios->actions().size(), 1);
         QCOMPARE(relatorios->actions().first()->text(), QStringLiteral("Fechamento do dia - Ordens de Serviço"));
@@ -188,7 +188,7 @@ private slots:
         // entrada de tela que ainda não está no catálogo fica desabilitada, e liga quando aparece
         QAction* semTela = nullptr;
         for (QAction* a : config->actions() + relatorios->actions())
-            if (!TelaDisponivel(a->property("tela").toString()))
+            if (a->property("tela").isValid() && !TelaDisponivel(a->property("tela").toString()))
                 semTela = a;
         if (!semTela)
             QSKIP("todas as telas do menu já estão no catálogo");

@@ -26,6 +26,14 @@ diff "$TMP/orig.txt" "$TMP/nova.txt"
 grep -q '^ORDEM_SERVICO 1$' "$TMP/nova.txt"
 # restaurar por cima de uma base existente é recusado
 if "$RAIZ/tools/restaurar_base.sh" "$ARQ" "$TMP/nova.fdb" 2>/dev/null; then echo "sobrescreveu"; exit 1; fi
+# a pasta da base nova é criada; um arquivo que não é backup dá a falha em português
+"$RAIZ/tools/restaurar_base.sh" "$ARQ" "$TMP/pasta/que/nao/existe/nova.fdb" > /dev/null
+head -c 5000 /dev/urandom > "$TMP/lixo.fbk"
+if "$RAIZ/tools/restaurar_base.sh" "$TMP/lixo.fbk" "$TMP/lixo/nova.fdb" 2> "$TMP/erro.txt"; then echo "restaurou lixo"; exit 1; fi
+grep -q "^restaurar: A restauração de $TMP/lixo.fbk falhou" "$TMP/erro.txt" || { cat "$TMP/erro.txt"; exit 1; }
+[ ! -e "$TMP/lixo/nova.fdb" ] || { echo "sobrou base pela metade"; exit 1; }
+# só verificados contam: o backup é um BASE_*.fbk e nada mais ficou na pasta
+[ "$(ls "$TMP/bk" | wc -l)" = 1 ] || { ls -la "$TMP/bk"; exit 1; }
 
 # A mesma ida e volta com a base num servidor Firebird ("servidor:/caminho", senha em ISC_PASSWORD).
 # O servidor de teste é o do test.sh; rodando sozinho, este teste sobe um e o para no fim.
