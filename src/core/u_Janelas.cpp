@@ -51,13 +51,15 @@ void corrigirQuandoTiverMoldura(QWidget* janela, const QPoint& canto, int tentat
     });
 }
 
-// Antes de a janela existir na tela, move() posiciona a moldura. Depois (no aparecer), a posição
-// vai para a área de dentro, deslocada pela moldura: move() e a moldura do próprio sistema de
-// janelas, ainda sem as bordas, deixariam a barra de título acima do canto pedido.
+// A posição vai para a área de dentro, deslocada pela moldura (a da janela ou a de outra do
+// programa); move() sozinho, antes de o gerenciador de janelas pôr as bordas, deixaria a barra de
+// título acima do canto pedido. Sem moldura conhecida, corrige quando ela aparecer.
 void posicionarMoldura(QWidget* janela, const QPoint& canto)
 {
     if (!janela->testAttribute(Qt::WA_WState_Created)) {
         janela->move(canto);
+        if (margensDaMoldura(janela).isNull())
+            corrigirQuandoTiverMoldura(janela, canto, 20);
         return;
     }
     const QMargins m = margensDaMoldura(janela);

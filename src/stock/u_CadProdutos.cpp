@@ -185,12 +185,16 @@ bool Tfrm_CadProdutos::eventFilter(QObject* objeto, QEvent* evento)
 void Tfrm_CadProdutos::edt_codBarrasEnter()
 {
     const QString codigo = ui->edt_codBarras->text();
-    if (codigo.isEmpty())
+    // sem seguir adiante, o foco fica no código (o Enter do programa já tinha andado)
+    if (codigo.isEmpty()) {
+        ui->edt_codBarras->setFocus();
         return;
+    }
     if (ModuloDados->ExisteCodigodeBarras(codigo)) {
         Dialogos().mensagem(QStringLiteral("Já existe esse código de barras cadastrado no seu estoque! Irei abrir "
                                            "para que você possa avaliar"));
         ModuloDados->AbreProdutoPelocodigodeBarra(codigo);
+        ui->edt_codBarras->setFocus();
         return;
     }
     ui->cb_UN->setFocus();

@@ -59,6 +59,8 @@ bool Tfrm_Cad_entrada_produto::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (objeto == ui->edt_qtEntrada) {
             LancarEntrada();
+            // a próxima entrada começa pela quantidade (o Enter do programa já tinha andado adiante)
+            ui->edt_qtEntrada->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }
