@@ -354,6 +354,8 @@ void Tfrm_CadOrdemdeServico::estadoNavegacao()
     ui->btn_AlterarOS->setEnabled(preenchidos);
     ui->btn_ImprimirOS->setEnabled(preenchidos);
     ui->btn_SalvarOS->setEnabled(preenchidos && m_modo == 1);
+    // o aviso fala da OS gravada que está na tela
+    ui->btn_AvisarWhatsApp->setEnabled(m_modo == 2);
     ui->pn_Cabecalho->setEnabled(false);
     ui->pn_EntradaServico->setEnabled(false);
     ui->pn_Pagamento->hide();
@@ -375,6 +377,7 @@ void Tfrm_CadOrdemdeServico::estadoEdicao()
     ui->btn_AlterarOS->setEnabled(false);
     ui->btn_GerenciarOS->setEnabled(false);
     ui->btn_ImprimirOS->setEnabled(false);
+    ui->btn_AvisarWhatsApp->setEnabled(false);
 }
 
 void Tfrm_CadOrdemdeServico::limparCampos()
