@@ -44,6 +44,7 @@ void Tfrm_CadOrdemdeServico::aplicarEstado(const TEstadoTelaOS& estado)
     ui->btn_BuscarOS->setEnabled(estado.buscarOS);
     ui->btn_GerenciarOS->setEnabled(estado.gerenciarOS);
     ui->btn_ImprimirOS->setEnabled(estado.imprimirOS);
+    ui->btn_AvisarWhatsApp->setEnabled(estado.avisarWhatsApp);
 }
 
 void Tfrm_CadOrdemdeServico::estadoNavegacao()

@@ -11,6 +11,7 @@ TEstadoTelaOS EstadoNavegacao(bool camposPreenchidos, int modo)
     e.alterarOS = camposPreenchidos;
     e.imprimirOS = camposPreenchidos;
     e.salvarOS = camposPreenchidos && modo == 1;
+    e.avisarWhatsApp = modo == 2;
     return e;
 }
 

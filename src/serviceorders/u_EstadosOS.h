@@ -16,6 +16,7 @@ struct TEstadoTelaOS
     bool buscarOS = false;
     bool gerenciarOS = false;
     bool imprimirOS = false;
+    bool avisarWhatsApp = false; // o aviso fala da OS gravada que está na tela
 };
 
 // Navegação (depois de carregar, cancelar ou salvar): "Alterar OS" e "Imprimir OS" só com os campos

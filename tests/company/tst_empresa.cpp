@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include "company/u_CadParametrosdaEmpresa.h"
@@ -135,10 +136,13 @@ private slots:
         Encerramentos fim;
         QVERIFY(TelaDisponivel("ParametrosEmpresa.PrimeiroInicio"));
         QStringList vazios;
+        int diasGarantia = -1;
         amb.dialogos().aoAbrirJanela([&](QDialog* d) {
             for (QLineEdit* e : d->findChildren<QLineEdit*>())
-                if (!e->text().isEmpty() && e->objectName() != "edt_Telefone")
+                if (!e->text().isEmpty() && e->objectName() != "edt_Telefone" &&
+                    !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
                     vazios << e->objectName();
+            diasGarantia = d->findChild<QSpinBox*>("sp_DiasGarantia")->value();
             vazios << d->findChild<QLineEdit*>("edt_Telefone")->displayText();
             if (salva) {
                 d->findChild<QLineEdit*>("edt_CNPJ")->setText("12.345.678/0001-90");
@@ -154,6 +158,7 @@ private slots:
         QCOMPARE(amb.dialogos().mensagens(), QStringList{"Por favor, informe os dados para dar continuidade"});
         QCOMPARE(amb.dialogos().janelasAbertas(), QStringList{"frm_CadParametrosdaEmpresa"});
         QCOMPARE(vazios, QStringList{"(  )     -    "}); // campos vazios, o telefone só com a máscara
+        QCOMPARE(diasGarantia, 30);                      // a garantia já vem com os 30 dias de sempre
         QCOMPARE(fim.vezes, salva ? 0 : 1);
         QCOMPARE(amb.modulo()->ExisteCNPJEmpresa(), salva);
         if (salva) {

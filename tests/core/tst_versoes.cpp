@@ -201,6 +201,7 @@ private slots:
         QHash<QString, qint64> esperadas = linhasAntes;
         esperadas.insert(QStringLiteral("VERSAO_ESQUEMA"), 1);
         esperadas.insert(QStringLiteral("NUMEROS_RESERVADOS"), 0);
+        esperadas.insert(QStringLiteral("MENSAGENS_WHATSAPP"), 0); // 0003: nasce vazia (textos padrão)
         QCOMPARE(linhasDe(m), esperadas);
         QCOMPARE(amb.valor("SELECT NOME FROM CLIENTES WHERE CDCONTROLE = 1").toString(),
                  QStringLiteral("JOSÉ DA CONCEIÇÃO"));

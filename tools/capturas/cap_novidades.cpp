@@ -1,5 +1,7 @@
 // Histórico do aparelho, garantia, WhatsApp e PIX: as janelas e as impressões com o QR.
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "capturas.h"
@@ -11,6 +13,7 @@
 #include "printing/u_BlocoPix.h"
 #include "printing/u_ListaImpressoras.h"
 #include "sales/u_CobrancaPix.h"
+#include "serviceorders/u_CadOrdemdeServico.h"
 #include "serviceorders/u_HistoricoIMEI.h"
 #include "util/u_Pix.h"
 
@@ -155,4 +158,24 @@ REGISTRAR_CAPTURA(imp_Venda_Pix)
                            "WHERE NOME = 'MARIA APARECIDA SOUZA'"));
     ctx.impressao([] { ModuloDados->ImprimeVenda(78); });
     return nullptr;
+}
+
+// A OS nova com o IMEI de um aparelho que já esteve na loja: o histórico no quadro reservado.
+REGISTRAR_CAPTURA(frm_CadOrdemdeServico_HistoricoIMEI)
+{
+    ConfigurarPix(ctx);
+    CriarHistorico(ctx);
+    FixarRelogio(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    auto janela = std::make_unique<Tfrm_CadOrdemdeServico>();
+    janela->btn_NovaOSClick();
+    janela->findChild<QRadioButton*>(QStringLiteral("rb_Celular"))->click();
+    janela->findChild<QComboBox*>(QStringLiteral("cb_Marca"))->setEditText(QStringLiteral("APPLE"));
+    janela->findChild<QComboBox*>(QStringLiteral("cb_Modelo"))->setEditText(QStringLiteral("IPHONE 11"));
+    janela->findChild<QLineEdit*>(QStringLiteral("edt_IMEI"))->setText(QStringLiteral("35 209912 345678 1"));
+    ctx.depoisDeMostrar([](QWidget* w) {
+        // o atendente sai do IMEI: o histórico aparece
+        w->findChild<QLineEdit*>(QStringLiteral("edt_IMEI"))->setFocus(Qt::TabFocusReason);
+        w->findChild<QLineEdit*>(QStringLiteral("edt_Observacao"))->setFocus(Qt::TabFocusReason);
+    });
+    return janela;
 }
