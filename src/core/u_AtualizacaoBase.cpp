@@ -90,13 +90,15 @@ bool AtualizarBaseNoInicio(TModuloDados& modulo, const TOpcoesAtualizacao& opcoe
         return false;
     }
 
-    const auto aviso = avisoDeEspera(versao, doPrograma);
+    // fecha antes de qualquer mensagem: o aviso não fica atrás dela
+    auto aviso = avisoDeEspera(versao, doPrograma);
     const QString pasta =
         opcoes.pastaCopias.isEmpty() ? PastaDeBackupPadrao(modulo.ConexaoFD().databaseName()) : opcoes.pastaCopias;
     QString copia;
     try {
         copia = opcoes.copia ? opcoes.copia(modulo, pasta) : BackupVerificado(modulo, pasta);
     } catch (const std::exception& erro) {
+        aviso.reset();
         Dialogos().mensagem(QStringLiteral("A base de dados precisa ser atualizada da versão %1 para a %2, mas a "
                                            "cópia de segurança falhou e a base não foi alterada: %3")
                                 .arg(versao)
@@ -122,6 +124,7 @@ bool AtualizarBaseNoInicio(TModuloDados& modulo, const TOpcoesAtualizacao& opcoe
                 ficou = modulo.VersaoDoEsquema();
             } catch (const EErroBanco&) {
             }
+            aviso.reset();
             Dialogos().mensagem(
                 QStringLiteral("A atualização da base de dados falhou na migração %1 e foi desfeita: a base ficou "
                                "como estava, na versão %2. O programa não pode seguir com ela.\n\n"
@@ -136,6 +139,7 @@ bool AtualizarBaseNoInicio(TModuloDados& modulo, const TOpcoesAtualizacao& opcoe
             break;
     }
     if (versao != doPrograma) {
+        aviso.reset();
         Dialogos().mensagem(QStringLiteral("A base de dados ficou na versão %1 e este programa é da versão %2; "
                                            "feche o programa e abra de novo.")
                                 .arg(versao)
@@ -143,6 +147,7 @@ bool AtualizarBaseNoInicio(TModuloDados& modulo, const TOpcoesAtualizacao& opcoe
                             QString(), TIcone::Erro);
         return false;
     }
+    aviso.reset();
     if (feitaAqui)
         Dialogos().mensagem(QStringLiteral("Base atualizada da versão %1 para a %2; cópia de segurança em %3")
                                 .arg(inicial)
