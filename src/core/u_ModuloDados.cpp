@@ -350,7 +350,14 @@ void TModuloDados::executarComando(const QStringList& linhas, const TParametros&
     }
     const bool ok = consulta.exec();
     if (vigiar && m_vigia->desarmar()) {
-        throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
+        // o cancelamento pode ter chegado com o comando já terminado: pendente, derrubaria o
+        // comando seguinte (um número reservado e desfeito deixaria um buraco na numeração)
+        ISC_STATUS_ARRAY status = {};
+        isc_db_handle conexao = db.driver()->handle().value<isc_db_handle>();
+        fb_cancel_operation(status, &conexao, fb_cancel_disable);
+        fb_cancel_operation(status, &conexao, fb_cancel_enable);
+        if (!ok)
+            throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
     }
     if (!ok)
         lancarErroDoBanco(consulta.lastError());
