@@ -157,7 +157,12 @@ private slots:
         QHash<QString, qint64> esperadas = linhasDeFora;
         esperadas.insert(QStringLiteral("NUMEROS_RESERVADOS"), 0);
         esperadas.insert(QStringLiteral("VERSAO_ESQUEMA"), 1);
-        QCOMPARE(linhasDe(m), esperadas);
+        for (const char* vazia : {"MENSAGENS_WHATSAPP", "ACOES_GRAVADAS", "BACKUPS"})
+            esperadas.insert(QString::fromLatin1(vazia), 0);
+        QHash<QString, qint64> depois = linhasDe(m);
+        // os nomes que a base já tinha entram no índice da busca por trecho
+        QVERIFY(depois.take(QStringLiteral("BUSCA_TRECHOS")) > 0);
+        QCOMPARE(depois, esperadas);
         for (const QStringList& t : kTextos)
             QCOMPARE(bytes(m.ConexaoFD(), t[0], t[1], t[2]), textosDeFora[t.join('.')]);
         QCOMPARE(bytes(m.ConexaoFD(), "NOME", "CLIENTES", "CDCONTROLE").first(),

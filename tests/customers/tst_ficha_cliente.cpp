@@ -211,8 +211,12 @@ private slots:
                             << false;
         QTest::newRow("0") << 100.0 << QVariant(0.0) << false << "nao" << QVariant("0") << 0.0 << QStringList{}
                            << false;
-        QTest::newRow("0,001 arredonda a zero")
-            << 100.0 << QVariant(0.0) << false << "nao" << QVariant("0,001") << 0.0 << QStringList{} << false;
+        // centavos de centavo não cabem na coluna: recusado com o nome do campo, nada gravado
+        QTest::newRow("0,001 recusado")
+            << 100.0 << QVariant(0.0) << false << "nao" << QVariant("0,001") << 0.0
+            << QStringList{QStringLiteral("Atenção\nValor pago: \"0,001\" tem mais de duas casas decimais. Digite o "
+                                          "valor com no máximo duas casas (centavos).")}
+            << false;
         QTest::newRow("caixa cancelada") << 100.0 << QVariant(30.0) << false << "nao" << cancelada << 30.0
                                          << QStringList{} << false;
         QTest::newRow("acima do devido")

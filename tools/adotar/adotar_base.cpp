@@ -450,7 +450,14 @@ int adotar(const QString& destino, const QString& referencia, const QString& arq
         }
     }
 
-    // 9. índices, exceções, gatilhos, procedimentos e visões do programa
+    // 9. funções (antes dos índices: há índice pela expressão de uma delas), índices, exceções,
+    // gatilhos, procedimentos e visões do programa
+    const QRegularExpression criar(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (auto [nome, comando] : comandosDe(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?FUNCTION\\s+(\\w+)"))) {
+        comando.replace(criar, QStringLiteral("CREATE OR ALTER "));
+        alterar(alvo, comando, QStringLiteral("função %1").arg(nome));
+    }
     const QStringList indicesDeFora = nomes(alvo, QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES"));
     for (const auto& [nome, comando] : comandosDe(
              QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\w+)")))
@@ -460,14 +467,21 @@ int adotar(const QString& destino, const QString& referencia, const QString& arq
     for (const auto& [nome, comando] : comandosDe(QStringLiteral("^CREATE\\s+EXCEPTION\\s+(\\w+)")))
         if (!excecoesDeFora.contains(nome))
             alterar(alvo, comando, QStringLiteral("exceção %1").arg(nome));
-    const QRegularExpression criar(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?"),
-                                   QRegularExpression::CaseInsensitiveOption);
     for (const QString& tipo : {QStringLiteral("PROCEDURE"), QStringLiteral("TRIGGER"), QStringLiteral("VIEW")})
         for (auto [nome, comando] :
              comandosDe(QStringLiteral("^CREATE\\s+(?:OR\\s+ALTER\\s+)?%1\\s+(\\w+)").arg(tipo))) {
             comando.replace(criar, QStringLiteral("CREATE OR ALTER "));
             alterar(alvo, comando, QStringLiteral("%1 %2").arg(tipo.toLower(), nome));
         }
+
+    // os nomes que a base já tinha entram no índice da busca por trecho (os gatilhos só veem os novos)
+    alterar(alvo,
+            QStringLiteral("EXECUTE BLOCK AS DECLARE K INTEGER; DECLARE N VARCHAR(80); BEGIN "
+                           "FOR SELECT CDCONTROLE, NOME FROM CLIENTES INTO :K, :N DO "
+                           "EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', :K, :N, 1); "
+                           "FOR SELECT CDCONTROLE, RAZAOSOCIAL FROM FORNECEDOR INTO :K, :N DO "
+                           "EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', :K, :N, 1); END"),
+            QStringLiteral("nomes de clientes e fornecedores no índice da busca por trecho"));
 
     // 10. versão: a do esquema de hoje
     {
