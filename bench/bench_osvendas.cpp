@@ -893,17 +893,6 @@ int Juntar(int argc, char** argv)
     return 0;
 }
 
-QString Opcao(QStringList& args, const QString& nome, const QString& padrao = QString())
-{
-    const int i = args.indexOf(nome);
-    if (i < 0 || i + 1 >= args.size())
-        return padrao;
-    const QString valor = args.at(i + 1);
-    args.removeAt(i);
-    args.removeAt(i);
-    return valor;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

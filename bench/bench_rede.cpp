@@ -159,17 +159,6 @@ QString Ms(double v)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms");
 }
 
-QString Opcao(QStringList& args, const QString& nome, const QString& padrao = QString())
-{
-    const int i = args.indexOf(nome);
-    if (i < 0 || i + 1 >= args.size())
-        return padrao;
-    const QString valor = args.at(i + 1);
-    args.removeAt(i);
-    args.removeAt(i);
-    return valor;
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -355,3 +355,14 @@ void Executar(const QString& sql, const TParams& params)
         throw std::runtime_error(g_db.lastError().text().toStdString());
 }
 } // namespace Base
+
+QString Opcao(QStringList& args, const QString& nome, const QString& padrao)
+{
+    const int i = args.indexOf(nome);
+    if (i < 0 || i + 1 >= args.size())
+        return padrao;
+    const QString valor = args.at(i + 1);
+    args.removeAt(i);
+    args.removeAt(i);
+    return valor;
+}

@@ -58,6 +58,9 @@ std::vector<TResultado> LerTsv(const QString& caminho);
 // Tabela Markdown com as escalas lado a lado; o alvo e a razão conferidos na última.
 QString TabelaJunta(const QStringList& escalas, const std::vector<std::vector<TResultado>>& porEscala);
 
+// Tira "--nome valor" da linha de comando e devolve o valor (ou o padrão, sem a opção).
+QString Opcao(QStringList& args, const QString& nome, const QString& padrao = QString());
+
 // Base: os mesmos comandos, QSqlQuery puro na conexão do programa.
 namespace Base {
 using TParams = QVector<QPair<QString, QVariant>>;
