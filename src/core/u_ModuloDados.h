@@ -494,6 +494,7 @@ public:
     // Reabre Qry_Itens_Venda com as linhas da venda (a linha de produto excluído não aparece).
     void AbrirItensVenda(int vNrVenda);
     double TotaldaVenda(int vp_NrVenda); // soma de VALOR_PRODUTO x QTDE; 0 sem linhas
+    int QuantidadeDeItensDaVenda(int vNrVenda); // linhas lançadas na venda
     void AlterarQtdeeValorVENDA(int vControle, double vQtde, double vValorUnitario);
     void ExcluirItemDaVenda(int vControle);
     // Estoque, contas a receber e PAGO ficam com os gatilhos da base.

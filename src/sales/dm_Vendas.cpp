@@ -37,6 +37,13 @@ double TModuloDados::TotaldaVenda(int vp_NrVenda)
     return static_cast<double>(EmCentavos(total.toDouble())) / 100.0;
 }
 
+int TModuloDados::QuantidadeDeItensDaVenda(int vNrVenda)
+{
+    return LerValor({QStringLiteral("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :NRVENDA")},
+                    {{QStringLiteral("NRVENDA"), vNrVenda}})
+        .toInt();
+}
+
 void TModuloDados::AlterarQtdeeValorVENDA(int vControle, double vQtde, double vValorUnitario)
 {
     Executar({QStringLiteral("UPDATE"), QStringLiteral("ITENS_VENDA SET QTDE = :QTDE,"),
@@ -90,8 +97,9 @@ TVenda TModuloDados::FVenda(int vCdControle)
     v.var_CDCLIENTE = r.value(QStringLiteral("CDCLIENTE")).toInt();
     v.var_FORMA_PAGAMENTO = r.value(QStringLiteral("FORMA_PAGAMENTO")).toString();
     v.var_VALOR_DESCONTO = r.value(QStringLiteral("VALOR_DESCONTO")).toDouble();
-    v.var_NRVENDA = r.value(QStringLiteral("NRVENDA")).isNull() ? QString()
-                                                                : QString::number(r.value(QStringLiteral("NRVENDA")).toInt());
+    v.var_NRVENDA = r.value(QStringLiteral("NRVENDA")).isNull()
+                        ? QString()
+                        : QString::number(r.value(QStringLiteral("NRVENDA")).toInt());
     v.var_PAGO = r.value(QStringLiteral("PAGO")).toString();
     return v;
 }
@@ -99,9 +107,9 @@ TVenda TModuloDados::FVenda(int vCdControle)
 void TModuloDados::ExcluirVenda(int AValue)
 {
     EmTransacao([&] {
-        Executar({QStringLiteral("DELETE FROM ITENS_VENDA"), QStringLiteral("WHERE"),
-                  QStringLiteral("NRVENDA = :NRVENDA")},
-                 {{QStringLiteral("NRVENDA"), AValue}});
+        Executar(
+            {QStringLiteral("DELETE FROM ITENS_VENDA"), QStringLiteral("WHERE"), QStringLiteral("NRVENDA = :NRVENDA")},
+            {{QStringLiteral("NRVENDA"), AValue}});
         Executar({QStringLiteral("DELETE FROM VENDA"), QStringLiteral("WHERE"), QStringLiteral("NRVENDA = :NRVENDA")},
                  {{QStringLiteral("NRVENDA"), AValue}});
     });

@@ -295,10 +295,7 @@ void Tfrm_CadVendas::edt_pagoEnter()
 void Tfrm_CadVendas::btn_GravarVendaClick()
 {
     const int nrVenda = ModuloDados->GerarNrodaVenda();
-    const int qtdeLinhas = ModuloDados
-                               ->LerValor({QStringLiteral("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :NRVENDA")},
-                                          {{QStringLiteral("NRVENDA"), nrVenda}})
-                               .toInt();
+    const int qtdeLinhas = ModuloDados->QuantidadeDeItensDaVenda(nrVenda);
     const QString cliente = ui->edt_Cliente->text();
     const QString forma = ui->cb_FormaPagamento->currentText();
     const TFalhaVenda falha = ConferirVenda(qtdeLinhas, cliente, forma);
