@@ -2,6 +2,7 @@
 #include <QSqlError>
 
 #include "core/u_Migracoes.h"
+#include "core/u_ConexaoNativa.h"
 #include "core/u_ModuloDados.h"
 
 namespace {
@@ -34,11 +35,12 @@ int TModuloDados::VersaoDoEsquema()
 void TModuloDados::executarRoteiro(const QString& comando)
 {
     // texto do próprio programa (db/migracoes), sem parâmetros: vai como está, sem a troca dos
-    // ":NOME" que o prepare do Qt faria dentro dos corpos de gatilhos e procedimentos
-    QSqlQuery consulta(ConexaoFD());
-    if (!consulta.exec(comando))
-        lancarErroDoBanco(consulta.lastError());
-    consulta.finish();
+    // ":NOME" dentro dos corpos de gatilhos e procedimentos, na transação da migração
+    try {
+        m_nativa->executarDireto(comando);
+    } catch (const TFalhaNativa& falha) {
+        lancarErroDoBanco(falha);
+    }
 }
 
 bool TModuloDados::AplicarMigracao(const TMigracao& migracao)

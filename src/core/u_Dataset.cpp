@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/u_ConexaoNativa.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Valores.h"
 
@@ -40,8 +40,8 @@ void TDataset::abrir()
     auto* modulo = qobject_cast<TModuloDados*>(parent());
     if (!modulo)
         modulo = ModuloDados;
-    auto consulta = std::make_unique<QSqlQuery>(modulo->Consultar(m_linhas, m_parametros, true));
-    const QSqlRecord estrutura = modulo->EstruturaDe(*consulta, consulta->lastQuery());
+    std::unique_ptr<TCursorNativo> consulta = modulo->Consultar(m_linhas, m_parametros);
+    const QSqlRecord estrutura = consulta->estrutura();
 
     beginResetModel();
     m_consulta = std::move(consulta);
@@ -67,20 +67,19 @@ QVector<QVector<QVariant>> TDataset::lerDaConsulta(int quantas)
     QVector<QVector<QVariant>> linhas;
     if (!m_consulta)
         return linhas;
-    const int colunas = m_estrutura.count();
-    while (linhas.size() < quantas && m_consulta->next()) {
-        QVector<QVariant> linha(colunas);
-        for (int c = 0; c < colunas; ++c)
-            linha[c] = m_consulta->value(c);
-        linhas.append(std::move(linha));
-    }
-    if (linhas.size() < quantas) {
-        // fim do resultado: a consulta fecha e a transação de leitura dela termina já
-        const QSqlError erro = m_consulta->lastError();
+    auto* modulo = qobject_cast<TModuloDados*>(parent());
+    if (!modulo)
+        modulo = ModuloDados;
+    try {
+        while (linhas.size() < quantas && modulo->ProximaLinha(*m_consulta))
+            linhas.append(m_consulta->linha());
+    } catch (...) {
         m_consulta.reset();
-        if (erro.isValid())
-            throw EErroBanco(erro.text().toStdString());
+        throw;
     }
+    // fim do resultado: a consulta fecha
+    if (linhas.size() < quantas)
+        m_consulta.reset();
     return linhas;
 }
 

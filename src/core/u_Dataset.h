@@ -4,8 +4,9 @@
 //
 // As linhas vêm de uma consulta só de avanço, aos blocos de kLinhasPorBusca (a grade pede mais
 // quando chega ao fim do que já tem) e ficam guardadas aqui; lida a última, a consulta é
-// encerrada e a transação de leitura termina. A estrutura das colunas vem do módulo de dados,
-// guardada por comando (veja TModuloDados::EstruturaDe).
+// encerrada. A consulta corre na transação de leitura do módulo de dados, que fica aberta sem
+// segurar nada no servidor (core/u_ConexaoNativa.h); a estrutura das colunas vem do comando
+// preparado.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSqlRecord>
@@ -16,7 +17,7 @@
 
 class QAbstractItemView;
 class QComboBox;
-class QSqlQuery;
+class TCursorNativo;
 
 class TDataset : public QAbstractTableModel
 {
@@ -97,7 +98,7 @@ private:
     QHash<QString, QString> m_titulos;
     QSqlRecord m_estrutura;
     QVector<QVector<QVariant>> m_valores;
-    std::unique_ptr<QSqlQuery> m_consulta; // aberta enquanto há linhas por ler
+    std::unique_ptr<TCursorNativo> m_consulta; // aberta enquanto há linhas por ler
     bool m_ativo = false;
     int m_linhaAtual = -1;
 };

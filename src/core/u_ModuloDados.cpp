@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include "core/u_ArquivoIni.h"
+#include "core/u_ConexaoNativa.h"
 #include "core/u_Backup.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Relogio.h"
@@ -33,23 +34,6 @@ constexpr int kExcecaoDoEsquema = -836;          // EXCEPTION levantada por um g
 // nada foi gravado num conflito: a transação é refeita algumas vezes antes de desistir
 constexpr int kTentativasNoConflito = 5;
 
-// Códigos isc com que o cliente do Firebird diz que a conexão caiu
-bool codigoDeConexaoPerdida(ISC_STATUS codigo)
-{
-    switch (codigo) {
-    case isc_network_error:      // 335544721 Unable to complete network request to host
-    case isc_net_read_err:       // 335544726 Error reading data from the connection
-    case isc_net_write_err:      // 335544727 Error writing data to the connection
-    case isc_lost_db_connection: // 335544741 Connection lost to database
-    case isc_att_shutdown:       // 335544856 connection shutdown
-    case isc_shutdown:           // 335544528 database shutdown
-    case isc_bad_db_handle:      // 335544324 invalid database handle (no active connection)
-        return true;
-    default:
-        return false;
-    }
-}
-
 const QString kConexaoPerdida =
     QStringLiteral("A conexão com o banco de dados foi perdida. A operação não foi concluída: confira se o servidor "
                    "está ligado e a rede funcionando, e faça a operação de novo (o programa reconecta sozinho).");
@@ -71,13 +55,13 @@ QHash<const TModuloDados*, QHash<QString, QString>>& frasesDasRecusas()
     return frases;
 }
 
-std::string mensagemDeConexao(const QString& mensagem, const QSqlError& erro)
+std::string mensagemDeConexao(const QString& mensagem, const QString& detalhe)
 {
-    return (mensagem + QStringLiteral("\n\nDetalhe: ") + textoDoErro(erro)).toStdString();
+    return (mensagem + QStringLiteral("\n\nDetalhe: ") + detalhe).toStdString();
 }
 } // namespace
 
-TModuloDados::TModuloDados(QObject* parent) : QObject(parent)
+TModuloDados::TModuloDados(QObject* parent) : QObject(parent), m_nativa(std::make_unique<TConexaoNativa>())
 {
     ModuloDados = this;
     m_nomeConexao = QStringLiteral("ConexaoFD_%1").arg(++g_conexoes);
@@ -129,6 +113,7 @@ TModuloDados::~TModuloDados()
     const auto datasets = findChildren<TDataset*>();
     for (TDataset* ds : datasets)
         ds->clear();
+    m_nativa->encerrar();
     {
         QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
         if (db.isOpen())
@@ -191,6 +176,7 @@ bool TModuloDados::DataModuleCreate()
         }
         m_papel = config.ler(QStringLiteral("CONEXAO"), QStringLiteral("Papel"), kPapelPadrao).trimmed();
     }
+    m_nativa->encerrar();
     QSqlDatabase db = ConexaoFD();
     db.close();
     if (!usuario.isEmpty()) {
@@ -211,6 +197,7 @@ bool TModuloDados::DataModuleCreate()
         Dialogos().mensagem(QStringLiteral("Erro ocorrido : ") + textoDoErro(db.lastError()));
         return false;
     }
+    m_nativa->usarConexao(db.driver()->handle().value<isc_db_handle>());
     vp_conexao_estabelecida = local;
     // as frases das exceções do esquema, lidas uma vez: no caminho do erro a conexão não consulta
     QHash<QString, QString> frases;
@@ -255,33 +242,9 @@ bool TModuloDados::ContemApenasNumeros(const QString& texto)
 // Conexão perdida
 //--------------------------------------------------------------------------------------------------
 
-bool TModuloDados::conexaoCaiu(const QSqlError& erro) const
+void TModuloDados::lancarErroDoBanco(const TFalhaNativa& erro)
 {
-    // o QIBASE só passa o SQLCODE: -902/-904 juntam a queda da conexão com outros erros graves
-    // (base indisponível, senha recusada); o código isc exato vem de perguntar à própria conexão
-    const QString sqlcode = erro.nativeErrorCode();
-    if (sqlcode != QLatin1String("-902") && sqlcode != QLatin1String("-904"))
-        return false;
-    const QSqlDatabase db = ConexaoFD();
-    if (!db.isOpen() || !db.driver())
-        return false;
-    isc_db_handle conexao = db.driver()->handle().value<isc_db_handle>();
-    if (conexao == 0)
-        return true;
-    ISC_STATUS_ARRAY status = {};
-    if (fb_ping(status, &conexao) == 0)
-        return false;
-    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
-        if (status[i] == isc_arg_gds && codigoDeConexaoPerdida(status[i + 1]))
-            return true;
-        i += status[i] == isc_arg_cstring ? 3 : 2;
-    }
-    return false;
-}
-
-void TModuloDados::lancarErroDoBanco(const QSqlError& erro)
-{
-    if (conexaoCaiu(erro)) {
+    if (erro.conexaoCaiu) {
         m_conexaoPerdida = true;
         // as listas abertas são da conexão que caiu
         const auto datasets = findChildren<TDataset*>();
@@ -289,22 +252,24 @@ void TModuloDados::lancarErroDoBanco(const QSqlError& erro)
             if (ds->ativo())
                 ds->fechar();
         }
-        throw EConexaoPerdida(mensagemDeConexao(kConexaoPerdida, erro), erro.nativeErrorCode().toInt());
+        throw EConexaoPerdida(mensagemDeConexao(kConexaoPerdida, erro.texto), erro.sqlcode);
     }
     const QString frase = fraseDaRecusa(erro);
     if (!frase.isEmpty())
         throw ERecusaDoBanco(frase.toStdString(), kExcecaoDoEsquema);
-    throw EErroBanco(textoDoErro(erro).toStdString(), erro.nativeErrorCode().toInt());
+    const QString texto = erro.texto.trimmed();
+    throw EErroBanco((texto.isEmpty() ? QStringLiteral("erro desconhecido do banco de dados") : texto).toStdString(),
+                     erro.sqlcode);
 }
 
-QString TModuloDados::fraseDaRecusa(const QSqlError& erro)
+QString TModuloDados::fraseDaRecusa(const TFalhaNativa& erro)
 {
-    if (erro.nativeErrorCode().toInt() != kExcecaoDoEsquema)
+    if (erro.sqlcode != kExcecaoDoEsquema)
         return QString();
     // o texto do motor é "exception N - NOME - frase - At trigger ..."; a frase vem do cadastro
     // da exceção na base (no texto do erro ela chega com os acentos trocados)
     static const QRegularExpression kNome(QStringLiteral("exception\\s+\\d+\\s*-\\s*\"?([A-Za-z0-9_$]+)\"?"));
-    const QRegularExpressionMatch achado = kNome.match(erro.text());
+    const QRegularExpressionMatch achado = kNome.match(erro.texto);
     return achado.hasMatch() ? frasesDasRecusas().value(this).value(achado.captured(1).toUpper()) : QString();
 }
 
@@ -313,33 +278,32 @@ void TModuloDados::garantirConexao()
     if (!m_conexaoPerdida)
         return;
     // só a conexão é refeita: a operação que falhou não é repetida
+    if (!reabrirConexao()) {
+        const QSqlError erro = ConexaoFD().lastError();
+        throw EConexaoPerdida(mensagemDeConexao(kSemReconectar, textoDoErro(erro)), erro.nativeErrorCode().toInt());
+    }
+    m_conexaoPerdida = false;
+}
+
+bool TModuloDados::reabrirConexao()
+{
+    // os comandos preparados e a transação de leitura são da conexão que caiu
+    m_nativa->encerrar();
     QSqlDatabase db = ConexaoFD();
     db.close();
     if (!db.open())
-        throw EConexaoPerdida(mensagemDeConexao(kSemReconectar, db.lastError()),
-                              db.lastError().nativeErrorCode().toInt());
-    m_conexaoPerdida = false;
+        return false;
+    m_nativa->usarConexao(db.driver()->handle().value<isc_db_handle>());
+    return true;
 }
 
 //--------------------------------------------------------------------------------------------------
 // Escrita e leitura
 //--------------------------------------------------------------------------------------------------
 
-QSqlQuery TModuloDados::prepararConsulta(const QStringList& linhas, const TParametros& parametros)
-{
-    QSqlQuery consulta(ConexaoFD());
-    if (!consulta.prepare(linhas.join(QLatin1Char('\n'))))
-        lancarErroDoBanco(consulta.lastError());
-    for (const auto& p : parametros) {
-        const QString nome = p.first.startsWith(QLatin1Char(':')) ? p.first : QLatin1Char(':') + p.first;
-        consulta.bindValue(nome, p.second);
-    }
-    return consulta;
-}
-
 void TModuloDados::executarComando(const QStringList& linhas, const TParametros& parametros)
 {
-    QSqlQuery consulta = prepararConsulta(linhas, parametros);
+    const QString comando = linhas.join(QLatin1Char('\n'));
     // uma escrita só espera pela trava de outra estação até o prazo da transação
     const QSqlDatabase db = ConexaoFD();
     const bool vigiar = m_profundidadeTransacao > 0 && db.driver();
@@ -348,7 +312,14 @@ void TModuloDados::executarComando(const QStringList& linhas, const TParametros&
             m_vigia = std::make_unique<TVigiaEspera>();
         m_vigia->armar(static_cast<unsigned int>(db.driver()->handle().value<isc_db_handle>()), m_prazoDaTransacao);
     }
-    const bool ok = consulta.exec();
+    bool ok = true;
+    TFalhaNativa falha;
+    try {
+        m_nativa->abrir(comando, parametros);
+    } catch (const TFalhaNativa& f) {
+        ok = false;
+        falha = f;
+    }
     if (vigiar && m_vigia->desarmar()) {
         // o cancelamento pode ter chegado com o comando já terminado: pendente, derrubaria o
         // comando seguinte (um número reservado e desfeito deixaria um buraco na numeração)
@@ -360,8 +331,7 @@ void TModuloDados::executarComando(const QStringList& linhas, const TParametros&
             throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
     }
     if (!ok)
-        lancarErroDoBanco(consulta.lastError());
-    consulta.finish();
+        lancarErroDoBanco(falha);
 }
 
 void TModuloDados::Executar(const QStringList& linhas, const TParametros& parametros)
@@ -385,28 +355,33 @@ void TModuloDados::EmTransacao(const std::function<void()>& trabalho)
 void TModuloDados::rodarTransacao(const std::function<void()>& trabalho)
 {
     garantirConexao();
-    QSqlDatabase db = ConexaoFD();
     // o prazo vale para a ação inteira, repetições incluídas: espera curta, nunca um congelamento
     m_prazoDaTransacao = std::chrono::steady_clock::now() + m_limiteEspera;
     for (int tentativa = 1;; ++tentativa) {
-        if (!db.transaction())
-            lancarErroDoBanco(db.lastError());
+        try {
+            m_nativa->iniciarEscrita();
+        } catch (const TFalhaNativa& falha) {
+            lancarErroDoBanco(falha);
+        }
         m_profundidadeTransacao = 1;
         try {
             trabalho();
             m_profundidadeTransacao = 0;
             if (m_antesDoCommit)
                 m_antesDoCommit();
-            if (!db.commit())
-                lancarErroDoBanco(db.lastError());
+            try {
+                m_nativa->confirmarEscrita();
+            } catch (const TFalhaNativa& falha) {
+                lancarErroDoBanco(falha);
+            }
             return;
         } catch (const EEsperaEsgotada&) {
             m_profundidadeTransacao = 0;
-            db.rollback();
+            m_nativa->desfazerEscrita();
             throw;
         } catch (const EErroBanco& erro) {
             m_profundidadeTransacao = 0;
-            db.rollback();
+            m_nativa->desfazerEscrita();
             // outra estação gravou a mesma linha antes (estoque, contador): tudo foi desfeito
             if (erro.codigoSql == kConflitoComOutraTransacao && !dynamic_cast<const EConexaoPerdida*>(&erro)) {
                 if (tentativa < kTentativasNoConflito && std::chrono::steady_clock::now() < m_prazoDaTransacao)
@@ -416,48 +391,47 @@ void TModuloDados::rodarTransacao(const std::function<void()>& trabalho)
             throw;
         } catch (...) {
             m_profundidadeTransacao = 0;
-            db.rollback();
+            m_nativa->desfazerEscrita();
             throw;
         }
     }
 }
 
-QSqlQuery TModuloDados::Consultar(const QStringList& linhas, const TParametros& parametros, bool soParaFrente)
+std::unique_ptr<TCursorNativo> TModuloDados::Consultar(const QStringList& linhas, const TParametros& parametros)
 {
     if (m_profundidadeTransacao == 0)
         garantirConexao();
-    QSqlQuery consulta = prepararConsulta(linhas, parametros);
-    consulta.setForwardOnly(soParaFrente);
-    if (!consulta.exec())
-        lancarErroDoBanco(consulta.lastError());
-    return consulta;
-}
-
-QSqlRecord TModuloDados::EstruturaDe(const QSqlQuery& consulta, const QString& comando)
-{
-    auto it = m_estruturas.constFind(comando);
-    if (it == m_estruturas.constEnd()) {
-        QSqlRecord estrutura = consulta.record();
-        estrutura.clearValues();
-        it = m_estruturas.insert(comando, estrutura);
+    try {
+        return m_nativa->abrir(linhas.join(QLatin1Char('\n')), parametros);
+    } catch (const TFalhaNativa& falha) {
+        lancarErroDoBanco(falha);
     }
-    return *it;
 }
 
-QSqlRecord TModuloDados::RegistroAtual(const QSqlQuery& consulta, const QString& comando)
+bool TModuloDados::ProximaLinha(TCursorNativo& cursor)
 {
-    QSqlRecord registro = EstruturaDe(consulta, comando);
+    try {
+        return cursor.proxima();
+    } catch (const TFalhaNativa& falha) {
+        lancarErroDoBanco(falha);
+    }
+}
+
+QSqlRecord TModuloDados::RegistroAtual(const TCursorNativo& cursor)
+{
+    QSqlRecord registro = cursor.estrutura();
+    const QVector<QVariant>& valores = cursor.linha();
     for (int i = 0; i < registro.count(); ++i)
-        registro.setValue(i, consulta.value(i));
+        registro.setValue(i, valores.value(i));
     return registro;
 }
 
 QSqlRecord TModuloDados::LerRegistro(const QStringList& linhas, const TParametros& parametros)
 {
-    QSqlQuery consulta = Consultar(linhas, parametros, true);
-    if (!consulta.next())
+    std::unique_ptr<TCursorNativo> cursor = Consultar(linhas, parametros);
+    if (!ProximaLinha(*cursor))
         return QSqlRecord();
-    return RegistroAtual(consulta, consulta.lastQuery());
+    return RegistroAtual(*cursor);
 }
 
 QVariant TModuloDados::LerValor(const QStringList& linhas, const TParametros& parametros)
@@ -468,9 +442,9 @@ QVariant TModuloDados::LerValor(const QStringList& linhas, const TParametros& pa
 
 QVector<QSqlRecord> TModuloDados::LerRegistros(const QStringList& linhas, const TParametros& parametros)
 {
-    QSqlQuery consulta = Consultar(linhas, parametros, true);
+    std::unique_ptr<TCursorNativo> cursor = Consultar(linhas, parametros);
     QVector<QSqlRecord> registros;
-    while (consulta.next())
-        registros.append(RegistroAtual(consulta, consulta.lastQuery()));
+    while (ProximaLinha(*cursor))
+        registros.append(RegistroAtual(*cursor));
     return registros;
 }

@@ -22,6 +22,9 @@
 
 class QSqlError;
 class TVigiaEspera;
+class TConexaoNativa;
+class TCursorNativo;
+struct TFalhaNativa;
 struct TMigracao;
 struct TOrigemBackup;
 
@@ -290,16 +293,15 @@ public:
     QVariant LerValor(const QStringList& linhas, const TParametros& parametros = {});
     // Todas as linhas.
     QVector<QSqlRecord> LerRegistros(const QStringList& linhas, const TParametros& parametros = {});
-    // A consulta executada (a leitura de LerRegistro, LerRegistros e dos datasets). Reconecta antes,
-    // se a conexão tinha caído; erro do banco vira EErroBanco (EConexaoPerdida se a conexão caiu).
-    QSqlQuery Consultar(const QStringList& linhas, const TParametros& parametros, bool soParaFrente);
-
-    // Nomes e tipos das colunas do resultado de 'comando' (sem valores), guardados por texto do
-    // comando: o record() do driver QIBASE faz uma consulta às tabelas do sistema, numa transação
-    // própria, para cada coluna NUMERIC (dinheiro e quantidades) a cada chamada.
-    QSqlRecord EstruturaDe(const QSqlQuery& consulta, const QString& comando);
-    // A linha atual da consulta como registro, com a estrutura guardada.
-    QSqlRecord RegistroAtual(const QSqlQuery& consulta, const QString& comando);
+    // A consulta executada (a leitura de LerRegistro, LerRegistros e dos datasets), com o comando
+    // preparado uma vez por conexão: dentro de EmTransacao, na transação dela; fora, na transação de
+    // leitura que fica aberta (core/u_ConexaoNativa.h). Reconecta antes, se a conexão tinha caído;
+    // erro do banco vira EErroBanco (EConexaoPerdida se a conexão caiu).
+    std::unique_ptr<TCursorNativo> Consultar(const QStringList& linhas, const TParametros& parametros);
+    // A próxima linha de um resultado aberto (false no fim); erro do banco como em Consultar.
+    bool ProximaLinha(TCursorNativo& cursor);
+    // A linha atual do resultado como registro.
+    static QSqlRecord RegistroAtual(const TCursorNativo& cursor);
 
     static bool ContemApenasNumeros(const QString& texto);
 
@@ -614,16 +616,16 @@ public:
     void Relatorio_fechamento(const QDate& vDATAInicial, const QDate& vDATAfinal);
 
 private:
-    QSqlQuery prepararConsulta(const QStringList& linhas, const TParametros& parametros);
     void executarComando(const QStringList& linhas, const TParametros& parametros);
     void executarRoteiro(const QString& comando); // comando de uma migração, sem parâmetros
     TDataset* novoDataset(const QString& nome, const QStringList& linhas);
     // Conexão perdida: reabre antes da próxima operação; erro do banco vira a exceção certa.
     void garantirConexao();
-    [[noreturn]] void lancarErroDoBanco(const QSqlError& erro);
-    bool conexaoCaiu(const QSqlError& erro) const;
+    [[noreturn]] void lancarErroDoBanco(const TFalhaNativa& erro);
     // A frase da exceção do esquema que a base levantou; vazio quando o erro é outro.
-    QString fraseDaRecusa(const QSqlError& erro);
+    QString fraseDaRecusa(const TFalhaNativa& erro);
+    // Fecha a conexão do Qt (os comandos e a transação de leitura antes) e abre de novo.
+    bool reabrirConexao();
 
     // Números abertos por estação (core/dm_NumerosReservados.cpp).
     enum class TNumeroAberto
@@ -669,7 +671,7 @@ private:
     QString m_nomeConexao;
     QString m_nomeEstacao;
     QString m_papel; // papel do banco com os direitos do programa (servidor preparado)
-    QHash<QString, QSqlRecord> m_estruturas;
+    std::unique_ptr<TConexaoNativa> m_nativa; // os comandos e as transações desta conexão
 };
 
 extern TModuloDados* ModuloDados;

@@ -128,43 +128,50 @@ private slots:
         QCOMPARE(dm->vp_cdcidade, dm->Qry_Cidades->campo("CONTROLE").toInt());
     }
 
-    // A lista lê aos blocos; a transação de leitura só fica aberta enquanto há linhas por ler.
-    void datasetLeAosBlocosEFechaALeitura()
+    // A lista lê aos blocos. A única transação que fica aberta é a de leitura, só de leitura e read
+    // committed (não segura a coleta de lixo) e vê logo o que foi confirmado depois de aberta.
+    void datasetLeAosBlocosNaTransacaoDeLeitura()
     {
         AmbienteTeste amb;
         TDataset* cidades = amb.modulo()->Qry_Cidades;
-        const QString transacoes =
-            QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        const QString abertas =
+            QStringLiteral("SELECT COUNT(*), SUM(IIF(MON$READ_ONLY = 1 AND MON$ISOLATION_MODE IN (2, 3), 1, 0))"
+                           " FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        auto soALeitura = [&] {
+            const QVector<QSqlRecord> r = amb.registros(abertas);
+            return r.value(0).value(0).toInt() == 1 && r.value(0).value(1).toInt() == 1;
+        };
         const int total = amb.valor("SELECT COUNT(*) FROM CIDADES").toInt();
         QVERIFY(total > 2 * TDataset::kLinhasPorBusca);
 
         cidades->abrir();
         QCOMPARE(cidades->rowCount(), TDataset::kLinhasPorBusca);
         QVERIFY(cidades->canFetchMore());
-        QCOMPARE(amb.valor(transacoes).toInt(), 2); // a desta consulta e a da lista
+        QVERIFY(soALeitura());
+        // gravado e confirmado com a lista no meio: a leitura seguinte já vê
+        const QString primeira = cidades->valor(0, "CIDADE").toString();
+        amb.exec("UPDATE CIDADES SET CIDADE = 'AAA NOVA' WHERE CIDADE = :C", {{"C", primeira}});
         cidades->fetchMore();
         QCOMPARE(cidades->rowCount(), 2 * TDataset::kLinhasPorBusca);
         QCOMPARE(cidades->registros(), total);
         QVERIFY(!cidades->canFetchMore());
-        QCOMPARE(amb.valor(transacoes).toInt(), 1);
+        QVERIFY(soALeitura());
         QCOMPARE(cidades->valor(total - 1, "CIDADE"),
                  amb.valor("SELECT FIRST 1 CIDADE FROM CIDADES ORDER BY CIDADE DESC"));
 
-        // fechar no meio do resultado encerra a leitura; a grade fica sem linhas
         cidades->abrir();
-        QCOMPARE(amb.valor(transacoes).toInt(), 2);
+        QCOMPARE(cidades->valor(0, "CIDADE").toString(), QStringLiteral("AAA NOVA"));
         cidades->fechar();
         QCOMPARE(cidades->rowCount(), 0);
         QVERIFY(!cidades->canFetchMore());
-        QCOMPARE(amb.valor(transacoes).toInt(), 1);
+        QVERIFY(soALeitura());
 
-        // resultado curto: lido inteiro ao abrir, nenhuma transação fica aberta
+        // resultado curto: lido inteiro ao abrir
         cidades->setSQL({"SELECT * FROM CIDADES WHERE UF = :UF ORDER BY CIDADE"});
         cidades->setParametro("UF", QStringLiteral("AC"));
         cidades->abrir();
         QVERIFY(cidades->rowCount() > 0 && cidades->rowCount() < TDataset::kLinhasPorBusca);
         QVERIFY(!cidades->canFetchMore());
-        QCOMPARE(amb.valor(transacoes).toInt(), 1);
         QCOMPARE(cidades->record().fieldName(1), QStringLiteral("CIDADE"));
         QCOMPARE(cidades->record(1).value("CIDADE"), cidades->valor(1, "CIDADE"));
         QVERIFY(cidades->record(cidades->rowCount()).value("CIDADE").isNull());

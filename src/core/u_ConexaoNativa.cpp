@@ -1,0 +1,822 @@
+#include "core/u_ConexaoNativa.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlField>
+#include <QTime>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ibase.h>
+
+namespace {
+// um comando preparado a mais que isso por conexão já é texto montado fora das constantes
+constexpr int kMaximoDeLivres = 400;
+const qint64 kDiaZero = QDate(1858, 11, 17).toJulianDay(); // o dia 0 do ISC_DATE
+
+bool codigoDeConexaoPerdida(ISC_STATUS codigo)
+{
+    switch (codigo) {
+    case isc_network_error:      // 335544721 Unable to complete network request to host
+    case isc_net_read_err:       // 335544726 Error reading data from the connection
+    case isc_net_write_err:      // 335544727 Error writing data to the connection
+    case isc_lost_db_connection: // 335544741 Connection lost to database
+    case isc_att_shutdown:       // 335544856 connection shutdown
+    case isc_shutdown:           // 335544528 database shutdown
+    case isc_bad_db_handle:      // 335544324 invalid database handle (no active connection)
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool falhou(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] > 0;
+}
+
+TFalhaNativa falhaDe(const ISC_STATUS* status)
+{
+    TFalhaNativa falha;
+    falha.sqlcode = static_cast<int>(isc_sqlcode(status));
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status[i] != isc_arg_end;) {
+        if (status[i] == isc_arg_gds) {
+            if (codigoDeConexaoPerdida(status[i + 1]))
+                falha.conexaoCaiu = true;
+            if (status[i + 1] == isc_read_only_trans)
+                falha.somenteLeitura = true;
+        }
+        i += status[i] == isc_arg_cstring ? 3 : 2;
+    }
+    // as partes juntas como o QIBASE faz ("exception N - NOME - frase - At trigger ...")
+    const ISC_STATUS* p = status;
+    char parte[1024];
+    while (fb_interpret(parte, sizeof parte, &p) > 0) {
+        if (!falha.texto.isEmpty())
+            falha.texto += QStringLiteral(" - ");
+        falha.texto += QString::fromUtf8(parte);
+    }
+    return falha;
+}
+
+void conferir(const ISC_STATUS* status)
+{
+    if (falhou(status))
+        throw falhaDe(status);
+}
+
+XSQLDA* novoSqlda(int colunas)
+{
+    const int n = colunas < 1 ? 1 : colunas;
+    auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+    da->version = SQLDA_VERSION1;
+    da->sqln = static_cast<ISC_SHORT>(n);
+    return da;
+}
+
+int tamanhoDoValor(const XSQLVAR& v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_VARYING:
+        return v.sqllen + 2;
+    case SQL_TEXT:
+        return v.sqllen;
+    case SQL_SHORT:
+        return 2;
+    case SQL_LONG:
+    case SQL_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+        return 4;
+    case SQL_BOOLEAN:
+        return 1;
+    case SQL_NULL:
+        return 0;
+    default: // INT64, DOUBLE, D_FLOAT, TIMESTAMP, BLOB, ARRAY
+        return v.sqllen > 8 ? v.sqllen : 8;
+    }
+}
+
+QMetaType tipoDoValor(const XSQLVAR& v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT:
+    case SQL_LONG:
+        return QMetaType(v.sqlscale < 0 ? QMetaType::Double : QMetaType::Int);
+    case SQL_INT64:
+        return QMetaType(v.sqlscale < 0 ? QMetaType::Double : QMetaType::LongLong);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return QMetaType(QMetaType::Double);
+    case SQL_TIMESTAMP:
+        return QMetaType(QMetaType::QDateTime);
+    case SQL_TYPE_DATE:
+        return QMetaType(QMetaType::QDate);
+    case SQL_TYPE_TIME:
+        return QMetaType(QMetaType::QTime);
+    case SQL_BLOB:
+    case SQL_ARRAY:
+        return QMetaType(QMetaType::QByteArray);
+    case SQL_BOOLEAN:
+        return QMetaType(QMetaType::Bool);
+    default:
+        return QMetaType(QMetaType::QString);
+    }
+}
+
+double escalar(qint64 inteiro, int escala)
+{
+    return static_cast<double>(inteiro) / std::pow(10.0, -escala);
+}
+
+qint64 inteiroEscalado(const QVariant& valor, int escala)
+{
+    if (escala >= 0)
+        return valor.toLongLong();
+    return std::llround(valor.toDouble() * std::pow(10.0, -escala));
+}
+
+QDate dataDe(ISC_DATE d)
+{
+    return QDate::fromJulianDay(kDiaZero + d);
+}
+
+QTime horaDe(ISC_TIME t)
+{
+    return QTime(0, 0).addMSecs(static_cast<int>(t / 10));
+}
+
+ISC_DATE dataIsc(const QDate& d)
+{
+    return static_cast<ISC_DATE>(d.toJulianDay() - kDiaZero);
+}
+
+ISC_TIME horaIsc(const QTime& t)
+{
+    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
+}
+
+// nulo como o Qt 6 entende nos parâmetros: inválido, ou texto, bytes, data ou hora nulos
+bool valorNulo(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDate:
+        return v.toDate().isNull();
+    case QMetaType::QTime:
+        return v.toTime().isNull();
+    case QMetaType::QDateTime:
+        return v.toDateTime().isNull();
+    default:
+        return v.isNull();
+    }
+}
+
+// ":NOME" vira "?" fora de textos entre aspas e comentários; devolve os nomes na ordem
+QString trocarParametros(const QString& comando, QVector<QString>& nomes)
+{
+    QString saida;
+    saida.reserve(comando.size());
+    const int n = static_cast<int>(comando.size());
+    for (int i = 0; i < n;) {
+        const QChar c = comando.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int fim = comando.indexOf(c, i + 1);
+            const int ate = fim < 0 ? n : fim + 1;
+            saida += comando.mid(i, ate - i);
+            i = ate;
+        } else if (c == QLatin1Char('-') && i + 1 < n && comando.at(i + 1) == QLatin1Char('-')) {
+            const int fim = comando.indexOf(QLatin1Char('\n'), i);
+            const int ate = fim < 0 ? n : fim;
+            saida += comando.mid(i, ate - i);
+            i = ate;
+        } else if (c == QLatin1Char('/') && i + 1 < n && comando.at(i + 1) == QLatin1Char('*')) {
+            const int fim = comando.indexOf(QStringLiteral("*/"), i + 2);
+            const int ate = fim < 0 ? n : fim + 2;
+            saida += comando.mid(i, ate - i);
+            i = ate;
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (comando.at(i + 1).isLetterOrNumber() || comando.at(i + 1) == QLatin1Char('_'))) {
+            int j = i + 1;
+            while (j < n && (comando.at(j).isLetterOrNumber() || comando.at(j) == QLatin1Char('_')))
+                ++j;
+            nomes.append(comando.mid(i + 1, j - i - 1).toUpper());
+            saida += QLatin1Char('?');
+            i = j;
+        } else {
+            saida += c;
+            ++i;
+        }
+    }
+    return saida;
+}
+} // namespace
+
+//--------------------------------------------------------------------------------------------------
+// Comando preparado
+//--------------------------------------------------------------------------------------------------
+
+class TComandoNativo
+{
+public:
+    ~TComandoNativo()
+    {
+        std::free(entrada);
+        std::free(saida);
+    }
+
+    QString texto;
+    isc_stmt_handle handle = 0;
+    unsigned int geracao = 0;
+    int tipo = 0;
+    QVector<QString> nomes; // nome do parâmetro de cada "?"
+    XSQLDA* entrada = nullptr;
+    XSQLDA* saida = nullptr;
+    QVector<XSQLVAR> descritos; // a entrada como o servidor descreveu (os tipos mudam a cada execução)
+    QByteArray dadosDeSaida;
+    QVector<short> nulosDeSaida;
+    QSqlRecord estrutura;
+
+    bool ehConsulta() const { return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd; }
+    void prepararSaida();
+    QVector<QVariant> linhaAtual(isc_db_handle* conexao, isc_tr_handle* transacao) const;
+};
+
+void TComandoNativo::prepararSaida()
+{
+    int total = 0;
+    for (int i = 0; i < saida->sqld; ++i)
+        total += (tamanhoDoValor(saida->sqlvar[i]) + 7) & ~7;
+    dadosDeSaida = QByteArray(total, '\0');
+    nulosDeSaida = QVector<short>(saida->sqld, 0);
+    estrutura = QSqlRecord();
+    int pos = 0;
+    for (int i = 0; i < saida->sqld; ++i) {
+        XSQLVAR& v = saida->sqlvar[i];
+        v.sqldata = dadosDeSaida.data() + pos;
+        v.sqlind = &nulosDeSaida[i];
+        pos += (tamanhoDoValor(v) + 7) & ~7;
+        const QString nome = QString::fromUtf8(v.aliasname, v.aliasname_length);
+        estrutura.append(QSqlField(nome, tipoDoValor(v), QString::fromUtf8(v.relname, v.relname_length)));
+        v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1); // sempre com o indicador de nulo
+    }
+}
+
+namespace {
+QByteArray lerBlob(isc_db_handle* conexao, isc_tr_handle* transacao, ISC_QUAD id)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_blob_handle blob = 0;
+    isc_open_blob2(status, conexao, transacao, &blob, &id, 0, nullptr);
+    conferir(status);
+    QByteArray dados;
+    char parte[32768];
+    for (;;) {
+        unsigned short lidos = 0;
+        const ISC_STATUS r = isc_get_segment(status, &blob, &lidos, sizeof parte, parte);
+        if (r != 0 && r != isc_segment) {
+            if (status[1] == isc_segstr_eof)
+                break;
+            TFalhaNativa falha = falhaDe(status);
+            isc_close_blob(status, &blob);
+            throw falha;
+        }
+        dados.append(parte, lidos);
+    }
+    isc_close_blob(status, &blob);
+    return dados;
+}
+
+ISC_QUAD gravarBlob(isc_db_handle* conexao, isc_tr_handle* transacao, const QByteArray& dados)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, conexao, transacao, &blob, &id, 0, nullptr);
+    conferir(status);
+    for (qsizetype pos = 0; pos < dados.size(); pos += 32768) {
+        const auto parte = static_cast<unsigned short>(std::min<qsizetype>(32768, dados.size() - pos));
+        if (isc_put_segment(status, &blob, parte, dados.constData() + pos)) {
+            TFalhaNativa falha = falhaDe(status);
+            isc_cancel_blob(status, &blob);
+            throw falha;
+        }
+    }
+    isc_close_blob(status, &blob);
+    conferir(status);
+    return id;
+}
+} // namespace
+
+QVector<QVariant> TComandoNativo::linhaAtual(isc_db_handle* conexao, isc_tr_handle* transacao) const
+{
+    QVector<QVariant> linha(saida->sqld);
+    for (int i = 0; i < saida->sqld; ++i) {
+        const XSQLVAR& v = saida->sqlvar[i];
+        if (*v.sqlind < 0) {
+            linha[i] = QVariant(tipoDoValor(v));
+            continue;
+        }
+        const char* d = v.sqldata;
+        switch (v.sqltype & ~1) {
+        case SQL_VARYING: {
+            short tamanho;
+            std::memcpy(&tamanho, d, 2);
+            linha[i] = QString::fromUtf8(d + 2, tamanho);
+            break;
+        }
+        case SQL_TEXT:
+            linha[i] = QString::fromUtf8(d, v.sqllen);
+            break;
+        case SQL_SHORT: {
+            ISC_SHORT x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = v.sqlscale < 0 ? QVariant(escalar(x, v.sqlscale)) : QVariant(int(x));
+            break;
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = v.sqlscale < 0 ? QVariant(escalar(x, v.sqlscale)) : QVariant(int(x));
+            break;
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = v.sqlscale < 0 ? QVariant(escalar(x, v.sqlscale)) : QVariant(qlonglong(x));
+            break;
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = double(x);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = x;
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = QDateTime(dataDe(x.timestamp_date), horaDe(x.timestamp_time));
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = dataDe(x);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x;
+            std::memcpy(&x, d, sizeof x);
+            linha[i] = horaDe(x);
+            break;
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, d, sizeof id);
+            linha[i] = lerBlob(conexao, transacao, id);
+            break;
+        }
+        case SQL_BOOLEAN:
+            linha[i] = *d != 0;
+            break;
+        default:
+            linha[i] = QVariant(tipoDoValor(v));
+        }
+    }
+    return linha;
+}
+
+//--------------------------------------------------------------------------------------------------
+// Cursor
+//--------------------------------------------------------------------------------------------------
+
+TCursorNativo::~TCursorNativo()
+{
+    fechar();
+}
+
+const QSqlRecord& TCursorNativo::estrutura() const
+{
+    return m_comando->estrutura;
+}
+
+QString TCursorNativo::comando() const
+{
+    return m_comando->texto;
+}
+
+void TCursorNativo::fechar()
+{
+    if (!m_comando)
+        return;
+    if (m_aberto && m_conexao && m_geracao == m_conexao->m_geracao) {
+        ISC_STATUS_ARRAY status = {};
+        isc_dsql_free_statement(status, &m_comando->handle, DSQL_close);
+    }
+    m_aberto = false;
+    if (m_conexao)
+        m_conexao->devolver(m_comando);
+    else
+        delete m_comando;
+    m_comando = nullptr;
+}
+
+bool TCursorNativo::proxima()
+{
+    if (m_naMemoria) {
+        if (m_proximaNaMemoria >= m_linhas.size()) {
+            m_linha.clear();
+            return false;
+        }
+        m_linha = m_linhas.at(m_proximaNaMemoria++);
+        return true;
+    }
+    if (!m_aberto)
+        return false;
+    if (m_geracao != m_conexao->m_geracao)
+        throw TFalhaNativa{QStringLiteral("a conexão foi refeita com a consulta aberta"), -904, true};
+    ISC_STATUS_ARRAY status = {};
+    const ISC_STATUS r = isc_dsql_fetch(status, &m_comando->handle, SQLDA_VERSION1, m_comando->saida);
+    if (r == 100) {
+        m_linha.clear();
+        isc_dsql_free_statement(status, &m_comando->handle, DSQL_close);
+        m_aberto = false;
+        return false;
+    }
+    conferir(status);
+    isc_tr_handle transacao = m_transacao;
+    isc_db_handle conexao = m_conexao->m_conexao;
+    m_linha = m_comando->linhaAtual(&conexao, &transacao);
+    return true;
+}
+
+//--------------------------------------------------------------------------------------------------
+// Conexão
+//--------------------------------------------------------------------------------------------------
+
+TConexaoNativa::TConexaoNativa() = default;
+
+TConexaoNativa::~TConexaoNativa()
+{
+    encerrar();
+}
+
+void TConexaoNativa::usarConexao(unsigned int handle)
+{
+    if (handle == m_conexao)
+        return;
+    encerrar();
+    m_conexao = handle;
+}
+
+void TConexaoNativa::esquecerComandos()
+{
+    ISC_STATUS_ARRAY status = {};
+    for (auto& lista : m_livres) {
+        for (TComandoNativo* c : lista) {
+            if (c->handle)
+                isc_dsql_free_statement(status, &c->handle, DSQL_drop);
+            delete c;
+        }
+    }
+    m_livres.clear();
+    m_quantosLivres = 0;
+}
+
+void TConexaoNativa::encerrar()
+{
+    ISC_STATUS_ARRAY status = {};
+    esquecerComandos();
+    if (m_leitura) {
+        isc_tr_handle t = m_leitura;
+        if (isc_commit_transaction(status, &t))
+            isc_rollback_transaction(status, &t);
+        m_leitura = 0;
+    }
+    if (m_escrita) {
+        isc_tr_handle t = m_escrita;
+        isc_rollback_transaction(status, &t);
+        m_escrita = 0;
+    }
+    // cursores ainda abertos são da conexão que acabou: não falam mais com o servidor
+    ++m_geracao;
+    m_conexao = 0;
+}
+
+void TConexaoNativa::iniciarEscrita()
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle conexao = m_conexao;
+    isc_tr_handle t = 0;
+    // sem parâmetros: concurrency, escrita, espera (a transação de sempre do programa)
+    isc_start_transaction(status, &t, 1, &conexao, 0, nullptr);
+    conferir(status);
+    m_escrita = t;
+}
+
+void TConexaoNativa::confirmarEscrita()
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_tr_handle t = m_escrita;
+    isc_commit_transaction(status, &t);
+    if (falhou(status))
+        throw falhaDe(status); // continua aberta: quem chamou desfaz
+    m_escrita = 0;
+}
+
+void TConexaoNativa::desfazerEscrita() noexcept
+{
+    if (!m_escrita)
+        return;
+    ISC_STATUS_ARRAY status = {};
+    isc_tr_handle t = m_escrita;
+    isc_rollback_transaction(status, &t);
+    m_escrita = 0;
+}
+
+void TConexaoNativa::iniciarLeitura()
+{
+    if (m_leitura)
+        return;
+    static const char kLeitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                    isc_tpb_nowait};
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle conexao = m_conexao;
+    isc_tr_handle t = 0;
+    isc_start_transaction(status, &t, 1, &conexao, static_cast<short>(sizeof kLeitura), kLeitura);
+    conferir(status);
+    m_leitura = t;
+}
+
+TComandoNativo* TConexaoNativa::comandoPreparado(const QString& texto)
+{
+    auto it = m_livres.find(texto);
+    if (it != m_livres.end() && !it->isEmpty()) {
+        --m_quantosLivres;
+        return it->takeLast();
+    }
+    if (m_quantosLivres >= kMaximoDeLivres)
+        esquecerComandos();
+
+    auto comando = std::make_unique<TComandoNativo>();
+    comando->texto = texto;
+    comando->geracao = m_geracao;
+    const QByteArray sql = trocarParametros(texto, comando->nomes).toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle conexao = m_conexao;
+    isc_dsql_allocate_statement(status, &conexao, &comando->handle);
+    conferir(status);
+    isc_tr_handle transacao = m_escrita;
+    if (!transacao) {
+        iniciarLeitura();
+        transacao = m_leitura;
+    }
+    auto liberarEFalhar = [&](const ISC_STATUS* s) {
+        const TFalhaNativa falha = falhaDe(s);
+        ISC_STATUS_ARRAY outro = {};
+        isc_dsql_free_statement(outro, &comando->handle, DSQL_drop);
+        throw falha;
+    };
+    comando->saida = novoSqlda(20);
+    isc_dsql_prepare(status, &transacao, &comando->handle, 0, sql.constData(), SQL_DIALECT_V6, comando->saida);
+    if (falhou(status))
+        liberarEFalhar(status);
+    if (comando->saida->sqld > comando->saida->sqln) {
+        // mais colunas que o previsto: descreve de novo com espaço para todas
+        const int colunas = comando->saida->sqld;
+        std::free(comando->saida);
+        comando->saida = novoSqlda(colunas);
+        isc_dsql_describe(status, &comando->handle, SQLDA_VERSION1, comando->saida);
+        if (falhou(status))
+            liberarEFalhar(status);
+    }
+    comando->entrada = novoSqlda(static_cast<int>(comando->nomes.size()));
+    if (!comando->nomes.isEmpty()) {
+        isc_dsql_describe_bind(status, &comando->handle, SQLDA_VERSION1, comando->entrada);
+        if (falhou(status))
+            liberarEFalhar(status);
+        if (comando->entrada->sqld > comando->entrada->sqln) {
+            const int n = comando->entrada->sqld;
+            std::free(comando->entrada);
+            comando->entrada = novoSqlda(n);
+            isc_dsql_describe_bind(status, &comando->handle, SQLDA_VERSION1, comando->entrada);
+            if (falhou(status))
+                liberarEFalhar(status);
+        }
+        for (int i = 0; i < comando->entrada->sqld; ++i)
+            comando->descritos.append(comando->entrada->sqlvar[i]);
+    } else {
+        comando->entrada->sqld = 0;
+    }
+    const char pedido[] = {isc_info_sql_stmt_type};
+    char resposta[16] = {};
+    isc_dsql_sql_info(status, &comando->handle, sizeof pedido, pedido, sizeof resposta, resposta);
+    if (falhou(status))
+        liberarEFalhar(status);
+    if (resposta[0] == isc_info_sql_stmt_type) {
+        const short tamanho = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+        comando->tipo = static_cast<int>(isc_vax_integer(resposta + 3, tamanho));
+    }
+    comando->prepararSaida();
+    return comando.release();
+}
+
+void TConexaoNativa::devolver(TComandoNativo* comando)
+{
+    if (comando->geracao != m_geracao) {
+        delete comando; // de uma conexão que acabou
+        return;
+    }
+    m_livres[comando->texto].append(comando);
+    ++m_quantosLivres;
+}
+
+std::unique_ptr<TCursorNativo> TConexaoNativa::abrir(const QString& texto, const TParametrosNativos& parametros)
+{
+    if (!m_conexao)
+        throw TFalhaNativa{QStringLiteral("sem conexão com o banco de dados"), -904, true};
+    TComandoNativo* comando = comandoPreparado(texto);
+    if (m_escrita) {
+        isc_tr_handle t = m_escrita;
+        return executarEm(&t, comando, parametros);
+    }
+    iniciarLeitura();
+    isc_tr_handle t = m_leitura;
+    try {
+        return executarEm(&t, comando, parametros);
+    } catch (const TFalhaNativa& falha) {
+        if (!falha.somenteLeitura)
+            throw;
+    }
+    // o comando grava (um procedimento, um gerador): roda numa transação própria, como antes
+    iniciarEscrita();
+    try {
+        isc_tr_handle propria = m_escrita;
+        std::unique_ptr<TCursorNativo> cursor = executarEm(&propria, comandoPreparado(texto), parametros);
+        confirmarEscrita();
+        return cursor;
+    } catch (...) {
+        desfazerEscrita();
+        throw;
+    }
+}
+
+std::unique_ptr<TCursorNativo> TConexaoNativa::executarEm(isc_tr_handle* transacao, TComandoNativo* comando,
+                                                          const TParametrosNativos& parametros)
+{
+    std::unique_ptr<TCursorNativo> cursor(new TCursorNativo);
+    cursor->m_conexao = this;
+    cursor->m_comando = comando; // volta ao cache quando o cursor fechar, mesmo numa falha
+    cursor->m_geracao = m_geracao;
+    cursor->m_transacao = *transacao;
+    isc_db_handle conexao = m_conexao;
+
+    // os valores dos parâmetros, convertidos para o tipo descrito (como o QIBASE)
+    XSQLDA* entrada = comando->entrada;
+    QVector<QByteArray> valores(entrada->sqld);
+    QVector<short> nulos(entrada->sqld, 0);
+    for (int i = 0; i < entrada->sqld; ++i) {
+        XSQLVAR& v = entrada->sqlvar[i];
+        v = comando->descritos.at(i);
+        const QString& nome = comando->nomes.value(i);
+        QVariant valor;
+        for (const auto& p : parametros) {
+            const QString chave = p.first.startsWith(QLatin1Char(':')) ? p.first.mid(1) : p.first;
+            if (chave.compare(nome, Qt::CaseInsensitive) == 0) {
+                valor = p.second;
+                break;
+            }
+        }
+        v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
+        v.sqlind = &nulos[i];
+        if (valorNulo(valor)) {
+            nulos[i] = -1;
+            valores[i] = QByteArray(tamanhoDoValor(v), '\0');
+            v.sqldata = valores[i].data();
+            continue;
+        }
+        QByteArray& b = valores[i];
+        switch (v.sqltype & ~1) {
+        case SQL_VARYING:
+        case SQL_TEXT: {
+            // o texto inteiro: um texto maior que a coluna é recusado pelo servidor, nunca cortado
+            const QByteArray texto = valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
+                                                                               : valor.toString().toUtf8();
+            const auto tamanho = static_cast<short>(texto.size());
+            b.resize(2 + texto.size());
+            std::memcpy(b.data(), &tamanho, 2);
+            std::memcpy(b.data() + 2, texto.constData(), static_cast<size_t>(texto.size()));
+            v.sqltype = SQL_VARYING | 1;
+            v.sqllen = tamanho;
+            break;
+        }
+        case SQL_SHORT: {
+            const auto x = static_cast<ISC_SHORT>(inteiroEscalado(valor, v.sqlscale));
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_LONG: {
+            const auto x = static_cast<ISC_LONG>(inteiroEscalado(valor, v.sqlscale));
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_INT64: {
+            const ISC_INT64 x = inteiroEscalado(valor, v.sqlscale);
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_FLOAT: {
+            const auto x = static_cast<float>(valor.toDouble());
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            const double x = valor.toDouble();
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            v.sqltype = SQL_DOUBLE | 1;
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = valor.toDateTime();
+            ISC_TIMESTAMP x{dataIsc(dt.date()), horaIsc(dt.time())};
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            const ISC_DATE x = dataIsc(valor.toDate());
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const ISC_TIME x = horaIsc(valor.toTime());
+            b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+            break;
+        }
+        case SQL_BLOB: {
+            const QByteArray dados = valor.typeId() == QMetaType::QByteArray ? valor.toByteArray()
+                                                                               : valor.toString().toUtf8();
+            const ISC_QUAD id = gravarBlob(&conexao, transacao, dados);
+            b = QByteArray(reinterpret_cast<const char*>(&id), sizeof id);
+            break;
+        }
+        case SQL_BOOLEAN:
+            b = QByteArray(1, valor.toBool() ? 1 : 0);
+            break;
+        default:
+            throw TFalhaNativa{QStringLiteral("tipo de parâmetro não suportado em %1").arg(nome), -804, false};
+        }
+        v.sqldata = b.data();
+    }
+
+    ISC_STATUS_ARRAY status = {};
+    if (comando->ehConsulta()) {
+        isc_dsql_execute(status, transacao, &comando->handle, SQLDA_VERSION1, entrada);
+        conferir(status);
+        cursor->m_aberto = true;
+        if (*transacao == m_leitura)
+            return cursor;
+        // numa gravação o resultado é lido já: o cursor não sobreviveria ao commit
+        cursor->m_naMemoria = true;
+        for (;;) {
+            const ISC_STATUS r = isc_dsql_fetch(status, &comando->handle, SQLDA_VERSION1, comando->saida);
+            if (r == 100)
+                break;
+            conferir(status);
+            cursor->m_linhas.append(comando->linhaAtual(&conexao, transacao));
+        }
+        isc_dsql_free_statement(status, &comando->handle, DSQL_close);
+        cursor->m_aberto = false;
+        return cursor;
+    }
+    XSQLDA* saida = comando->saida->sqld > 0 ? comando->saida : nullptr;
+    isc_dsql_execute2(status, transacao, &comando->handle, SQLDA_VERSION1, entrada, saida);
+    conferir(status);
+    cursor->m_naMemoria = true;
+    if (saida)
+        cursor->m_linhas.append(comando->linhaAtual(&conexao, transacao));
+    return cursor;
+}
+
+void TConexaoNativa::executarDireto(const QString& comando)
+{
+    // um roteiro pode mudar tabelas e procedimentos que os comandos guardados usam
+    esquecerComandos();
+    const QByteArray sql = comando.toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle conexao = m_conexao;
+    isc_tr_handle t = m_escrita;
+    isc_dsql_execute_immediate(status, &conexao, &t, 0, sql.constData(), SQL_DIALECT_V6, nullptr);
+    conferir(status);
+}
