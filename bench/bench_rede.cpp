@@ -87,8 +87,18 @@ std::vector<TOperacaoRede> Operacoes(const QStringList& codigos, const QVector<i
     TModuloDados* dm = ModuloDados;
     std::vector<TOperacaoRede> ops;
 
-    // a sequência da tela de venda para um código (Tfrm_CadVendas::edt_ProdutoEnter)
-    ops.push_back({"Venda: bipe do código de barras (sequência inteira)", "≤ 150 ms",
+    // o bipe como a tela de venda faz agora (Tfrm_CadVendas::edt_ProdutoEnter): uma ação só
+    ops.push_back({"Venda: bipe do código de barras (BiparCodigoDeBarras)", "≤ 150 ms",
+                   [dm, codigos](int i) {
+                       const TBipe bipe = dm->BiparCodigoDeBarras(codigos.at(i % codigos.size()));
+                       if (!bipe.achado || dm->Qry_Itens_Venda->registros() < 1)
+                           throw std::runtime_error("código de barras não achado");
+                   },
+                   [](int) { LimparAbertas(); }});
+
+    // a sequência de antes, as oito chamadas uma a uma: mostra o que o caminho dos comandos
+    // preparados ganha sozinho
+    ops.push_back({"  (antes: as oito chamadas do bipe, uma a uma)", "",
                    [dm, codigos](int i) {
                        const QString texto = codigos.at(i % codigos.size());
                        if (!dm->ExisteCodigodeBarras(texto))

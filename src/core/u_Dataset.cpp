@@ -62,6 +62,20 @@ void TDataset::abrir()
     irPara(rowCount() > 0 ? 0 : -1);
 }
 
+void TDataset::abrirCom(const QSqlRecord& estrutura, const QVector<QVector<QVariant>>& linhas)
+{
+    beginResetModel();
+    m_consulta.reset();
+    m_estrutura = estrutura;
+    m_estrutura.clearValues();
+    m_valores = linhas;
+    m_ativo = true;
+    m_linhaAtual = -1;
+    endResetModel();
+    emit abriu();
+    irPara(rowCount() > 0 ? 0 : -1);
+}
+
 QVector<QVector<QVariant>> TDataset::lerDaConsulta(int quantas)
 {
     QVector<QVector<QVariant>> linhas;

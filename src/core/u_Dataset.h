@@ -39,6 +39,9 @@ public:
 
     // Abre com o SQL e os parâmetros atuais; erro do banco vira EErroBanco.
     void abrir();
+    // Abre com linhas já lidas pelo módulo de dados (resultado do mesmo comando, vindo junto com
+    // outra operação): fica como se abrir() tivesse lido tudo.
+    void abrirCom(const QSqlRecord& estrutura, const QVector<QVector<QVariant>>& linhas);
     // Fecha e esvazia todas as grades ligadas (as colunas ficam, sem linhas).
     void fechar();
     bool ativo() const { return m_ativo; }

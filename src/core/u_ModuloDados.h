@@ -167,6 +167,14 @@ struct TEstoque
     QString var_CODBARRA;
     int var_CDFORNECEDOR_PADRAO = 0;
 };
+// O bipe de um código de barras na venda (BiparCodigoDeBarras).
+struct TBipe
+{
+    bool achado = false; // false: nenhum produto com o código, nada gravado
+    int nrVenda = 0;
+    int cdProduto = 0;
+    double total = 0; // da venda, com a linha nova
+};
 // --- compras (fornecedores, pedidos) ---
 // Um fornecedor (Fornecedor).
 struct TFornecedor
@@ -495,6 +503,10 @@ public:
     void Gravar_Itens_da_Venda(int vNrVenda, int vCdProduto, double vValor_Produto, double vQTDE);
     // Reabre Qry_Itens_Venda com as linhas da venda (a linha de produto excluído não aparece).
     void AbrirItensVenda(int vNrVenda);
+    // O bipe na tela de venda como uma ação só: acha o produto pelo código de barras, grava uma
+    // linha (quantidade 1, preço de venda) na venda aberta desta estação e deixa Qry_Itens_Venda
+    // com as linhas dela, tudo numa transação e, quando a estação já tem o número, num comando.
+    TBipe BiparCodigoDeBarras(const QString& vCodBarra);
     double TotaldaVenda(int vp_NrVenda); // soma de VALOR_PRODUTO x QTDE; 0 sem linhas
     int QuantidadeDeItensDaVenda(int vNrVenda); // linhas lançadas na venda
     void AlterarQtdeeValorVENDA(int vControle, double vQtde, double vValorUnitario);

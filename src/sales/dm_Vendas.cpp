@@ -1,4 +1,6 @@
 // Operações do módulo de dados sobre vendas (VENDA e ITENS_VENDA).
+#include <QSqlField>
+
 #include "core/u_ModuloDados.h"
 #include "core/u_Valores.h"
 
@@ -26,6 +28,63 @@ void TModuloDados::AbrirItensVenda(int vNrVenda)
     Qry_Itens_Venda->fechar();
     Qry_Itens_Venda->setParametro(QStringLiteral("NRVENDA"), vNrVenda);
     Qry_Itens_Venda->abrir();
+}
+
+TBipe TModuloDados::BiparCodigoDeBarras(const QString& vCodBarra)
+{
+    // o procedimento grava a linha e devolve as linhas da venda com as colunas de Qry_Itens_Venda
+    // (ITENS_VENDA e depois ESTOQUE, as duas com CDCONTROLE), depois das quatro do bipe
+    const QStringList comando{
+        QStringLiteral("SELECT B.SITUACAO, B.NRVENDA AS NRVENDA_BIPE, B.CDPRODUTO_BIPE, B.TOTAL,"),
+        QStringLiteral("  B.I_CDCONTROLE AS CDCONTROLE, B.NRVENDA, B.I_CDPRODUTO AS CDPRODUTO,"),
+        QStringLiteral("  B.I_VALOR_PRODUTO AS VALOR_PRODUTO, B.I_QTDE AS QTDE, B.I_VALOR_TOTAL AS VALOR_TOTAL,"),
+        QStringLiteral("  B.I_COMPUTADOR AS COMPUTADOR, B.I_CDPRODUTO AS CDCONTROLE, B.E_PRODUTO AS PRODUTO,"),
+        QStringLiteral("  B.E_UN AS UN, B.E_QTDE_ATUAL AS QTDE_ATUAL, B.E_VALOR_VENDA AS VALOR_VENDA,"),
+        QStringLiteral("  B.E_VALOR_DE_CUSTO AS VALOR_DE_CUSTO, B.E_REFERENCIA AS REFERENCIA,"),
+        QStringLiteral("  B.E_CODBARRA AS CODBARRA, B.E_CDFORNECEDOR_PADRAO AS CDFORNECEDOR_PADRAO"),
+        QStringLiteral("FROM VENDA_BIPE(:CODBARRA, :COMPUTADOR) B")};
+    const TParametros parametros{{QStringLiteral("CODBARRA"), vCodBarra},
+                                 {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}};
+    constexpr int kColunasDoBipe = 4;
+    constexpr int kTamanhoDoCodigo = 14; // ESTOQUE.CODBARRA
+    TBipe bipe;
+    if (vCodBarra.size() > kTamanhoDoCodigo)
+        return bipe; // nenhum produto tem um código maior que a coluna
+    QVector<QSqlRecord> linhas;
+    for (int volta = 0; volta < 2; ++volta) {
+        EmTransacao([&] { linhas = LerRegistros(comando, parametros); });
+        const int situacao = linhas.value(0).value(0).toInt();
+        if (situacao == 0)
+            return bipe;
+        if (situacao == 1)
+            break;
+        // a estação ainda não tem um número aberto que sirva: reserva e bipa de novo
+        GerarNrodaVenda();
+        linhas.clear();
+    }
+    if (linhas.isEmpty() || linhas.first().value(0).toInt() != 1)
+        throw EErroBanco("Não foi possível lançar o produto na venda: o número da venda não ficou reservado.");
+    const QSqlRecord& primeira = linhas.first();
+    bipe.achado = true;
+    bipe.nrVenda = primeira.value(1).toInt();
+    bipe.cdProduto = primeira.value(2).toInt();
+    bipe.total = static_cast<double>(EmCentavos(primeira.value(3).toDouble())) / 100.0;
+
+    // Qry_Itens_Venda com as linhas, sem as colunas do bipe
+    QSqlRecord estrutura;
+    for (int c = kColunasDoBipe; c < primeira.count(); ++c)
+        estrutura.append(primeira.field(c));
+    QVector<QVector<QVariant>> valores;
+    for (const QSqlRecord& r : linhas) {
+        QVector<QVariant> v;
+        for (int c = kColunasDoBipe; c < r.count(); ++c)
+            v.append(r.value(c));
+        valores.append(v);
+    }
+    Qry_Itens_Venda->fechar();
+    Qry_Itens_Venda->setParametro(QStringLiteral("NRVENDA"), bipe.nrVenda);
+    Qry_Itens_Venda->abrirCom(estrutura, valores);
+    return bipe;
 }
 
 double TModuloDados::TotaldaVenda(int vp_NrVenda)

@@ -208,13 +208,15 @@ void Tfrm_CadVendas::edt_ProdutoEnter()
         ui->edt_Produto->setFocus();
         return;
     }
-    // só código de barras: nomes e códigos desconhecidos ficam no campo
-    if (TModuloDados::ContemApenasNumeros(texto) && ModuloDados->ExisteCodigodeBarras(texto)) {
-        ModuloDados->AbreProdutoPelocodigodeBarra(texto);
-        ModuloDados->Qry_Estoque->primeiro();
-        ModuloDados->vCdProdutoSelecionado = ModuloDados->Qry_Estoque->campo(QStringLiteral("CDCONTROLE")).toInt();
-        ModuloDados->Qry_Estoque->fechar();
-        AdicionarProduto(ModuloDados->vCdProdutoSelecionado);
+    // só código de barras: nomes e códigos desconhecidos ficam no campo; o bipe é uma ação só
+    // (numa rede lenta, cada comando a mais é uma espera a mais no balcão)
+    if (TModuloDados::ContemApenasNumeros(texto)) {
+        const TBipe bipe = ModuloDados->BiparCodigoDeBarras(texto);
+        if (bipe.achado) {
+            ModuloDados->vCdProdutoSelecionado = bipe.cdProduto;
+            AtualizarItens();
+            ui->edt_Produto->clear();
+        }
     }
     ui->edt_Produto->setFocus();
 }
