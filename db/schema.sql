@@ -865,10 +865,12 @@ END^
 -- O bipe de um código de barras na tela de venda, numa chamada só (numa rede lenta cada comando
 -- custa uma ida e volta): acha o produto, grava uma linha com o preço de venda na venda aberta desta
 -- estação e devolve as linhas dela (as de Qry_Itens_Venda: ITENS_VENDA com ESTOQUE) e o total.
--- SITUACAO 0: código não achado; 2: a estação ainda não tem um número aberto que sirva (o programa
--- reserva um e chama de novo); nesses dois, nada é gravado e volta uma linha só. 1: linha gravada.
--- O número serve nas mesmas condições em que o programa o reaproveita (dm_NumerosReservados.cpp).
-CREATE PROCEDURE VENDA_BIPE (CODBARRA TYPE OF COLUMN ESTOQUE.CODBARRA, COMPUTADOR TYPE OF COLUMN ITENS_VENDA.COMPUTADOR)
+-- SITUACAO 0: código não achado; 2: o número aberto desta estação não serve ou o seguinte ao maior
+-- é de outra estação (o programa faz a reserva completa e chama de novo); nesses dois, nada é
+-- gravado e volta uma linha só. 1: linha gravada. O número aberto serve nas mesmas condições em que
+-- o programa o reaproveita (dm_NumerosReservados.cpp).
+CREATE PROCEDURE VENDA_BIPE (CODBARRA TYPE OF COLUMN ESTOQUE.CODBARRA,
+                             COMPUTADOR TYPE OF COLUMN NUMEROS_RESERVADOS.COMPUTADOR, AGORA TIMESTAMP)
 RETURNS (SITUACAO SMALLINT, NRVENDA INTEGER, CDPRODUTO_BIPE INTEGER, TOTAL NUMERIC(18,4),
          I_CDCONTROLE TYPE OF COLUMN ITENS_VENDA.CDCONTROLE, I_CDPRODUTO TYPE OF COLUMN ITENS_VENDA.CDPRODUTO,
          I_VALOR_PRODUTO TYPE OF COLUMN ITENS_VENDA.VALOR_PRODUTO, I_QTDE TYPE OF COLUMN ITENS_VENDA.QTDE,
@@ -899,7 +901,24 @@ BEGIN
     FROM RDB$DATABASE
     LEFT JOIN NUMEROS_RESERVADOS R ON R.TIPO = 'VD' AND R.COMPUTADOR = :COMPUTADOR
     INTO :MAIOR, :NRVENDA, :GRAVADO, :OCUPADO;
-    IF (NRVENDA IS NULL OR GRAVADO = 1 OR (OCUPADO = 0 AND NRVENDA > MAIOR + 1)) THEN
+    IF (NRVENDA IS NULL) THEN
+    BEGIN
+        -- a primeira linha da venda: reserva o número seguinte ao maior gravado; se outra estação
+        -- já o tem, o programa faz a reserva completa (que passa ao número seguinte)
+        NRVENDA = MAIOR + 1;
+        BEGIN
+            INSERT INTO NUMEROS_RESERVADOS (TIPO, NUMERO, COMPUTADOR, RESERVADO_EM)
+            VALUES ('VD', :NRVENDA, :COMPUTADOR, :AGORA);
+            WHEN GDSCODE unique_key_violation DO
+            BEGIN
+                NRVENDA = NULL;
+                SITUACAO = 2;
+                SUSPEND;
+                EXIT;
+            END
+        END
+    END
+    ELSE IF (GRAVADO = 1 OR (OCUPADO = 0 AND NRVENDA > MAIOR + 1)) THEN
     BEGIN
         SITUACAO = 2;
         SUSPEND;

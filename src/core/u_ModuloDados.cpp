@@ -301,10 +301,11 @@ bool TModuloDados::reabrirConexao()
 // Escrita e leitura
 //--------------------------------------------------------------------------------------------------
 
-void TModuloDados::executarComando(const QStringList& linhas, const TParametros& parametros)
+std::unique_ptr<TCursorNativo> TModuloDados::executarComando(const QStringList& linhas, const TParametros& parametros)
 {
     const QString comando = linhas.join(QLatin1Char('\n'));
-    // uma escrita só espera pela trava de outra estação até o prazo da transação
+    // dentro de uma gravação, todo comando (uma escrita, um procedimento que grava) só espera pela
+    // trava de outra estação até o prazo da transação
     const QSqlDatabase db = ConexaoFD();
     const bool vigiar = m_profundidadeTransacao > 0 && db.driver();
     if (vigiar) {
@@ -312,10 +313,11 @@ void TModuloDados::executarComando(const QStringList& linhas, const TParametros&
             m_vigia = std::make_unique<TVigiaEspera>();
         m_vigia->armar(static_cast<unsigned int>(db.driver()->handle().value<isc_db_handle>()), m_prazoDaTransacao);
     }
+    std::unique_ptr<TCursorNativo> cursor;
     bool ok = true;
     TFalhaNativa falha;
     try {
-        m_nativa->abrir(comando, parametros);
+        cursor = m_nativa->abrir(comando, parametros);
     } catch (const TFalhaNativa& f) {
         ok = false;
         falha = f;
@@ -332,6 +334,7 @@ void TModuloDados::executarComando(const QStringList& linhas, const TParametros&
     }
     if (!ok)
         lancarErroDoBanco(falha);
+    return cursor;
 }
 
 void TModuloDados::Executar(const QStringList& linhas, const TParametros& parametros)
@@ -399,8 +402,9 @@ void TModuloDados::rodarTransacao(const std::function<void()>& trabalho)
 
 std::unique_ptr<TCursorNativo> TModuloDados::Consultar(const QStringList& linhas, const TParametros& parametros)
 {
-    if (m_profundidadeTransacao == 0)
-        garantirConexao();
+    if (m_profundidadeTransacao > 0)
+        return executarComando(linhas, parametros);
+    garantirConexao();
     try {
         return m_nativa->abrir(linhas.join(QLatin1Char('\n')), parametros);
     } catch (const TFalhaNativa& falha) {

@@ -628,7 +628,8 @@ public:
     void Relatorio_fechamento(const QDate& vDATAInicial, const QDate& vDATAfinal);
 
 private:
-    void executarComando(const QStringList& linhas, const TParametros& parametros);
+    // Um comando na transação de gravação, com o vigia da espera armado.
+    std::unique_ptr<TCursorNativo> executarComando(const QStringList& linhas, const TParametros& parametros);
     void executarRoteiro(const QString& comando); // comando de uma migração, sem parâmetros
     TDataset* novoDataset(const QString& nome, const QStringList& linhas);
     // Conexão perdida: reabre antes da próxima operação; erro do banco vira a exceção certa.

@@ -2,6 +2,7 @@
 #include <QSqlField>
 
 #include "core/u_ModuloDados.h"
+#include "core/u_Relogio.h"
 #include "core/u_Valores.h"
 
 int TModuloDados::GerarNrodaVenda()
@@ -42,9 +43,10 @@ TBipe TModuloDados::BiparCodigoDeBarras(const QString& vCodBarra)
         QStringLiteral("  B.E_UN AS UN, B.E_QTDE_ATUAL AS QTDE_ATUAL, B.E_VALOR_VENDA AS VALOR_VENDA,"),
         QStringLiteral("  B.E_VALOR_DE_CUSTO AS VALOR_DE_CUSTO, B.E_REFERENCIA AS REFERENCIA,"),
         QStringLiteral("  B.E_CODBARRA AS CODBARRA, B.E_CDFORNECEDOR_PADRAO AS CDFORNECEDOR_PADRAO"),
-        QStringLiteral("FROM VENDA_BIPE(:CODBARRA, :COMPUTADOR) B")};
+        QStringLiteral("FROM VENDA_BIPE(:CODBARRA, :COMPUTADOR, :AGORA) B")};
     const TParametros parametros{{QStringLiteral("CODBARRA"), vCodBarra},
-                                 {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}};
+                                 {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
+                                 {QStringLiteral("AGORA"), Agora()}};
     constexpr int kColunasDoBipe = 4;
     constexpr int kTamanhoDoCodigo = 14; // ESTOQUE.CODBARRA
     TBipe bipe;
@@ -58,7 +60,7 @@ TBipe TModuloDados::BiparCodigoDeBarras(const QString& vCodBarra)
             return bipe;
         if (situacao == 1)
             break;
-        // a estação ainda não tem um número aberto que sirva: reserva e bipa de novo
+        // o número aberto não serve ou o seguinte é de outra estação: a reserva completa, e de novo
         GerarNrodaVenda();
         linhas.clear();
     }
