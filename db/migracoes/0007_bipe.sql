@@ -6,11 +6,12 @@ SET TERM ^ ;
 -- custa uma ida e volta): acha o produto, grava uma linha com o preço de venda na venda aberta desta
 -- estação e devolve as linhas dela (as de Qry_Itens_Venda: ITENS_VENDA com ESTOQUE) e o total.
 -- SITUACAO 0: código não achado; 2: o número aberto desta estação não serve ou o seguinte ao maior
--- é de outra estação (o programa faz a reserva completa e chama de novo); nesses dois, nada é
--- gravado e volta uma linha só. 1: linha gravada. O número aberto serve nas mesmas condições em que
+-- é de outra estação (o programa faz a reserva completa e chama de novo, com o NUMERO que
+-- reservou); nesses dois, nada é gravado e volta uma linha só. 1: linha gravada. O número aberto serve nas mesmas condições em que
 -- o programa o reaproveita (dm_NumerosReservados.cpp).
 CREATE OR ALTER PROCEDURE VENDA_BIPE (CODBARRA TYPE OF COLUMN ESTOQUE.CODBARRA,
-                             COMPUTADOR TYPE OF COLUMN NUMEROS_RESERVADOS.COMPUTADOR, AGORA TIMESTAMP)
+                             COMPUTADOR TYPE OF COLUMN NUMEROS_RESERVADOS.COMPUTADOR, AGORA TIMESTAMP,
+                             NUMERO INTEGER)
 RETURNS (SITUACAO SMALLINT, NRVENDA INTEGER, CDPRODUTO_BIPE INTEGER, TOTAL NUMERIC(18,4),
          I_CDCONTROLE TYPE OF COLUMN ITENS_VENDA.CDCONTROLE, I_CDPRODUTO TYPE OF COLUMN ITENS_VENDA.CDPRODUTO,
          I_VALOR_PRODUTO TYPE OF COLUMN ITENS_VENDA.VALOR_PRODUTO, I_QTDE TYPE OF COLUMN ITENS_VENDA.QTDE,
@@ -35,34 +36,39 @@ BEGIN
         SUSPEND;
         EXIT;
     END
-    SELECT (SELECT COALESCE(MAX(V.NRVENDA), 0) FROM VENDA V), R.NUMERO,
-           IIF(EXISTS(SELECT 1 FROM VENDA C WHERE C.NRVENDA = R.NUMERO), 1, 0),
-           IIF(EXISTS(SELECT 1 FROM ITENS_VENDA X WHERE X.NRVENDA = R.NUMERO), 1, 0)
-    FROM RDB$DATABASE
-    LEFT JOIN NUMEROS_RESERVADOS R ON R.TIPO = 'VD' AND R.COMPUTADOR = :COMPUTADOR
-    INTO :MAIOR, :NRVENDA, :GRAVADO, :OCUPADO;
-    IF (NRVENDA IS NULL) THEN
+    IF (NUMERO IS NOT NULL) THEN
+        NRVENDA = NUMERO; -- acabado de reservar pelo programa
+    ELSE
     BEGIN
-        -- a primeira linha da venda: reserva o número seguinte ao maior gravado; se outra estação
-        -- já o tem, o programa faz a reserva completa (que passa ao número seguinte)
-        NRVENDA = MAIOR + 1;
+        SELECT (SELECT COALESCE(MAX(V.NRVENDA), 0) FROM VENDA V), R.NUMERO,
+               IIF(EXISTS(SELECT 1 FROM VENDA C WHERE C.NRVENDA = R.NUMERO), 1, 0),
+               IIF(EXISTS(SELECT 1 FROM ITENS_VENDA X WHERE X.NRVENDA = R.NUMERO), 1, 0)
+        FROM RDB$DATABASE
+        LEFT JOIN NUMEROS_RESERVADOS R ON R.TIPO = 'VD' AND R.COMPUTADOR = :COMPUTADOR
+        INTO :MAIOR, :NRVENDA, :GRAVADO, :OCUPADO;
+        IF (NRVENDA IS NULL) THEN
         BEGIN
-            INSERT INTO NUMEROS_RESERVADOS (TIPO, NUMERO, COMPUTADOR, RESERVADO_EM)
-            VALUES ('VD', :NRVENDA, :COMPUTADOR, :AGORA);
-            WHEN GDSCODE unique_key_violation DO
+            -- a primeira linha da venda: reserva o número seguinte ao maior gravado; se outra estação
+            -- já o tem, o programa faz a reserva completa (que passa ao número seguinte)
+            NRVENDA = MAIOR + 1;
             BEGIN
-                NRVENDA = NULL;
-                SITUACAO = 2;
-                SUSPEND;
-                EXIT;
+                INSERT INTO NUMEROS_RESERVADOS (TIPO, NUMERO, COMPUTADOR, RESERVADO_EM)
+                VALUES ('VD', :NRVENDA, :COMPUTADOR, :AGORA);
+                WHEN GDSCODE unique_key_violation DO
+                BEGIN
+                    NRVENDA = NULL;
+                    SITUACAO = 2;
+                    SUSPEND;
+                    EXIT;
+                END
             END
         END
-    END
-    ELSE IF (GRAVADO = 1 OR (OCUPADO = 0 AND NRVENDA > MAIOR + 1)) THEN
-    BEGIN
-        SITUACAO = 2;
-        SUSPEND;
-        EXIT;
+        ELSE IF (GRAVADO = 1 OR (OCUPADO = 0 AND NRVENDA > MAIOR + 1)) THEN
+        BEGIN
+            SITUACAO = 2;
+            SUSPEND;
+            EXIT;
+        END
     END
     INSERT INTO ITENS_VENDA (NRVENDA, CDPRODUTO, VALOR_PRODUTO, QTDE, COMPUTADOR)
     VALUES (:NRVENDA, :CDPRODUTO_BIPE, :VALOR, 1, :COMPUTADOR);

@@ -43,10 +43,11 @@ TBipe TModuloDados::BiparCodigoDeBarras(const QString& vCodBarra)
         QStringLiteral("  B.E_UN AS UN, B.E_QTDE_ATUAL AS QTDE_ATUAL, B.E_VALOR_VENDA AS VALOR_VENDA,"),
         QStringLiteral("  B.E_VALOR_DE_CUSTO AS VALOR_DE_CUSTO, B.E_REFERENCIA AS REFERENCIA,"),
         QStringLiteral("  B.E_CODBARRA AS CODBARRA, B.E_CDFORNECEDOR_PADRAO AS CDFORNECEDOR_PADRAO"),
-        QStringLiteral("FROM VENDA_BIPE(:CODBARRA, :COMPUTADOR, :AGORA) B")};
-    const TParametros parametros{{QStringLiteral("CODBARRA"), vCodBarra},
-                                 {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
-                                 {QStringLiteral("AGORA"), Agora()}};
+        QStringLiteral("FROM VENDA_BIPE(:CODBARRA, :COMPUTADOR, :AGORA, :NUMERO) B")};
+    TParametros parametros{{QStringLiteral("CODBARRA"), vCodBarra},
+                           {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
+                           {QStringLiteral("AGORA"), Agora()},
+                           {QStringLiteral("NUMERO"), QVariant()}};
     constexpr int kColunasDoBipe = 4;
     constexpr int kTamanhoDoCodigo = 14; // ESTOQUE.CODBARRA
     TBipe bipe;
@@ -61,7 +62,8 @@ TBipe TModuloDados::BiparCodigoDeBarras(const QString& vCodBarra)
         if (situacao == 1)
             break;
         // o número aberto não serve ou o seguinte é de outra estação: a reserva completa, e de novo
-        GerarNrodaVenda();
+        // com o número reservado
+        parametros.last().second = GerarNrodaVenda();
         linhas.clear();
     }
     if (linhas.isEmpty() || linhas.first().value(0).toInt() != 1)

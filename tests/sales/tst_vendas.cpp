@@ -70,6 +70,81 @@ private slots:
         QCOMPARE(amb.valor("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = 1").toInt(), 0);
     }
 
+    // O bipe numa chamada só: o número da venda segue as regras da reserva por estação, e a grade
+    // fica com as mesmas linhas e colunas que AbrirItensVenda lê.
+    void bipeNumeroDaVenda_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("sem reserva: o seguinte ao maior") << "" << 3;
+        QTest::newRow("o seguinte é de outra estação") << "OUTRA 3" << 4;
+        QTest::newRow("a reserva desta já com linhas") << "ESTA 7 linha" << 7;
+        QTest::newRow("a reserva desta, vazia, acima do seguinte") << "ESTA 9" << 3;
+        QTest::newRow("a reserva desta já gravada") << "ESTA 2" << 3;
+    }
+    void bipeNumeroDaVenda()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(int, numero);
+        AmbienteTeste amb;
+        const int capa = inserirProduto(amb, "CAPA", 10.50, "789100");
+        const int chip = inserirProduto(amb, "CHIP", 4.25, "789200");
+        venderDireto(1, {chip});
+        venderDireto(2, {chip});
+        const QStringList p = preparo.split(' ');
+        if (p.size() >= 2) {
+            const QString estacao = p[0] == "ESTA" ? ModuloDados->PegaONomedoComputador() : p[0];
+            amb.exec("INSERT INTO NUMEROS_RESERVADOS (TIPO, NUMERO, COMPUTADOR) VALUES ('VD', :N, :E)",
+                     {{"N", p[1].toInt()}, {"E", estacao}});
+            if (p.size() == 3)
+                ModuloDados->Gravar_Itens_da_Venda(p[1].toInt(), chip, 4.25, 1);
+        }
+        const int antes = amb.valor("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :N", {{"N", numero}}).toInt();
+
+        TBipe bipe;
+        try {
+            bipe = ModuloDados->BiparCodigoDeBarras("789100");
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(bipe.achado);
+        QCOMPARE(bipe.nrVenda, numero);
+        QCOMPARE(bipe.cdProduto, capa);
+        QCOMPARE(bipe.total, 10.50 + 4.25 * antes);
+        QCOMPARE(ModuloDados->GerarNrodaVenda(), numero);
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM ITENS_VENDA WHERE NRVENDA = :N", {{"N", numero}}).toInt(), antes + 1);
+
+        TDataset* itens = ModuloDados->Qry_Itens_Venda;
+        QCOMPARE(itens->registros(), antes + 1);
+        const QVector<QSqlRecord> bipadas = itens->todasAsLinhas();
+        ModuloDados->AbrirItensVenda(numero);
+        const QVector<QSqlRecord> lidas = itens->todasAsLinhas();
+        QCOMPARE(bipadas.size(), lidas.size());
+        for (int i = 0; i < lidas.size(); ++i) {
+            QCOMPARE(bipadas[i].count(), lidas[i].count());
+            for (int c = 0; c < lidas[i].count(); ++c) {
+                QCOMPARE(bipadas[i].fieldName(c), lidas[i].fieldName(c));
+                QCOMPARE(bipadas[i].value(c), lidas[i].value(c));
+            }
+        }
+    }
+
+    void bipeDeCodigoQueNaoExisteNaoGrava_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("desconhecido") << "123";
+        QTest::newRow("maior que a coluna") << "789100789100789100";
+    }
+    void bipeDeCodigoQueNaoExisteNaoGrava()
+    {
+        QFETCH(QString, codigo);
+        AmbienteTeste amb;
+        inserirProduto(amb, "CAPA", 10.50, "789100");
+        QVERIFY(!ModuloDados->BiparCodigoDeBarras(codigo).achado);
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM ITENS_VENDA").toInt(), 0);
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM NUMEROS_RESERVADOS").toInt(), 0);
+    }
+
     void totalComCentavos()
     {
         AmbienteTeste amb;
