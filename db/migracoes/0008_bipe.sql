@@ -1,4 +1,4 @@
-/* Versão 6 -> 7: o bipe do código de barras numa chamada só (VENDA_BIPE). */
+/* Versão 7 -> 8: o bipe do código de barras numa chamada só (VENDA_BIPE). */
 
 SET TERM ^ ;
 
