@@ -1,8 +1,8 @@
 // Versão do esquema e migrações (o que elas fazem está em db/migracoes).
 #include <QSqlError>
 
-#include "core/u_Migracoes.h"
 #include "core/u_ConexaoNativa.h"
+#include "core/u_Migracoes.h"
 #include "core/u_ModuloDados.h"
 
 namespace {

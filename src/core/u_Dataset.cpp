@@ -10,9 +10,7 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Valores.h"
 
-TDataset::TDataset(const QString& nome, QObject* parent) : QAbstractTableModel(parent), m_nome(nome)
-{
-}
+TDataset::TDataset(const QString& nome, QObject* parent) : QAbstractTableModel(parent), m_nome(nome) {}
 
 TDataset::~TDataset() = default;
 
@@ -235,8 +233,8 @@ bool TDataset::localizar(const QString& nomeCampo, const QVariant& procurado, bo
                 return false;
         }
         const QVariant& v = m_valores.at(linha).at(coluna);
-        const bool achou = prefixo ? v.toString().startsWith(alvo, Qt::CaseInsensitive) : v == procurado ||
-                                                                                            v.toString() == alvo;
+        const bool achou =
+            prefixo ? v.toString().startsWith(alvo, Qt::CaseInsensitive) : v == procurado || v.toString() == alvo;
         if (achou) {
             irPara(linha);
             return true;
@@ -299,11 +297,10 @@ void TDataset::vincular(QAbstractItemView* grade)
     };
     connect(this, &TDataset::linhaAtualMudou, grade, sincronizarGrade);
     connect(this, &QAbstractItemModel::modelReset, grade, [this, sincronizarGrade] { sincronizarGrade(m_linhaAtual); });
-    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (atual.isValid())
-                    irPara(atual.row());
-            });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
+        if (atual.isValid())
+            irPara(atual.row());
+    });
     sincronizarGrade(m_linhaAtual);
 }
 

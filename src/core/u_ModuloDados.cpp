@@ -8,12 +8,12 @@
 #include <ibase.h>
 
 #include "core/u_ArquivoIni.h"
-#include "core/u_ConexaoNativa.h"
 #include "core/u_Backup.h"
+#include "core/u_ConexaoNativa.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Relogio.h"
-#include "core/u_VigiaEspera.h"
 #include "core/u_Valores.h"
+#include "core/u_VigiaEspera.h"
 #include "util/u_alicerce_com.h"
 
 TModuloDados* ModuloDados = nullptr;
@@ -80,26 +80,25 @@ TModuloDados::TModuloDados(QObject* parent) : QObject(parent), m_nativa(std::mak
     Qry_Impressao_OS = novoDataset(QStringLiteral("Qry_Impressao_OS"),
                                    {QStringLiteral("SELECT * FROM V_IMPRESSAO_OS WHERE NROS = :NROS")});
     Qry_Estoque = novoDataset(QStringLiteral("Qry_Estoque"), {QStringLiteral("SELECT * FROM ESTOQUE")});
-    Qry_Itens_Venda = novoDataset(QStringLiteral("Qry_Itens_Venda"),
-                                  {QStringLiteral("SELECT * FROM ITENS_VENDA I, ESTOQUE E"),
-                                   QStringLiteral("WHERE E.CDCONTROLE = I.CDPRODUTO"),
-                                   QStringLiteral("AND I.NRVENDA = :NRVENDA")});
+    Qry_Itens_Venda =
+        novoDataset(QStringLiteral("Qry_Itens_Venda"),
+                    {QStringLiteral("SELECT * FROM ITENS_VENDA I, ESTOQUE E"),
+                     QStringLiteral("WHERE E.CDCONTROLE = I.CDPRODUTO"), QStringLiteral("AND I.NRVENDA = :NRVENDA")});
     Qry_Impressao_Vendas = novoDataset(QStringLiteral("Qry_Impressao_Vendas"),
                                        {QStringLiteral("SELECT * FROM V_IMPRESSAO_VENDA WHERE NRVENDA = :NRVENDA")});
     Qry_Fechamento_de_Ordem_de_Servico = novoDataset(QStringLiteral("Qry_Fechamento_de_Ordem_de_Servico"), {});
     Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS =
         novoDataset(QStringLiteral("Qry_Fechamento_de_Ordem_de_Servico_DEVOLVIDAS"), {});
     Qry_Relatorio_Vendas = novoDataset(QStringLiteral("Qry_Relatorio_Vendas"), {});
-    Qry_Usuarios = novoDataset(QStringLiteral("Qry_Usuarios"),
-                               {QStringLiteral("SELECT CDLOGIN FROM USUARIOS ORDER BY CDLOGIN")});
-    qry_Contas = novoDataset(QStringLiteral("qry_Contas"),
-                             {QStringLiteral("SELECT CDCONTROLE, CDCLIENTE, NRVENDA, DATA_DA_DIVIDA, DATA_RECEBIMENTO,"),
-                              QStringLiteral("  VALOR_DEVIDO, VALOR_PAGO"),
-                              QStringLiteral("FROM RECEBER WHERE CDCLIENTE=:CDCLIENTE")});
+    Qry_Usuarios =
+        novoDataset(QStringLiteral("Qry_Usuarios"), {QStringLiteral("SELECT CDLOGIN FROM USUARIOS ORDER BY CDLOGIN")});
+    qry_Contas = novoDataset(
+        QStringLiteral("qry_Contas"),
+        {QStringLiteral("SELECT CDCONTROLE, CDCLIENTE, NRVENDA, DATA_DA_DIVIDA, DATA_RECEBIMENTO,"),
+         QStringLiteral("  VALOR_DEVIDO, VALOR_PAGO"), QStringLiteral("FROM RECEBER WHERE CDCLIENTE=:CDCLIENTE")});
     Qry_CheckList = novoDataset(QStringLiteral("Qry_CheckList"), {QStringLiteral("SELECT * FROM CHECKLIST_PADRAO")});
-    Qry_CheckLista_Entrada_OS =
-        novoDataset(QStringLiteral("Qry_CheckLista_Entrada_OS"),
-                    {QStringLiteral("SELECT * FROM CHECKLIST_ENTRADA_OS WHERE NROS = :NROS")});
+    Qry_CheckLista_Entrada_OS = novoDataset(QStringLiteral("Qry_CheckLista_Entrada_OS"),
+                                            {QStringLiteral("SELECT * FROM CHECKLIST_ENTRADA_OS WHERE NROS = :NROS")});
     Qry_fornecedores = novoDataset(QStringLiteral("Qry_fornecedores"), {QStringLiteral("SELECT * FROM FORNECEDOR")});
 
     // mudar a linha atual das listas de clientes e cidades escolhe o cliente / a cidade

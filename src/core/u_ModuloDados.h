@@ -693,7 +693,7 @@ private:
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;
-    QString m_papel; // papel do banco com os direitos do programa (servidor preparado)
+    QString m_papel;                          // papel do banco com os direitos do programa (servidor preparado)
     std::unique_ptr<TConexaoNativa> m_nativa; // os comandos e as transações desta conexão
 };
 
