@@ -283,9 +283,12 @@ void valorDeEntrada(XSQLVAR& v, const QVariant& valor, const QString& nome, QByt
     switch (v.sqltype & ~1) {
     case SQL_VARYING:
     case SQL_TEXT: {
-        // o texto inteiro: um texto maior que a coluna é recusado pelo servidor, nunca cortado
-        const QByteArray texto =
-            valor.typeId() == QMetaType::QByteArray ? valor.toByteArray() : valor.toString().toUtf8();
+        // como o QIBASE: o texto vai cortado no tamanho do parâmetro (as telas já limitam o que se
+        // digita; uma busca por um texto maior que a coluna acha o mesmo que o LIKE)
+        const int bytesPorLetra = v.sqlsubtype == 4 ? 4 : (v.sqlsubtype == 3 ? 3 : 1); // UTF8, UNICODE_FSS
+        const int maximo = v.sqllen / bytesPorLetra;
+        const QByteArray texto = valor.typeId() == QMetaType::QByteArray ? valor.toByteArray().left(v.sqllen)
+                                                                           : valor.toString().left(maximo).toUtf8();
         const auto tamanho = static_cast<short>(texto.size());
         b.resize(2 + texto.size());
         std::memcpy(b.data(), &tamanho, 2);
