@@ -721,46 +721,43 @@ SELECT
 FROM PEDIDO_DE_COMPRA PC
 LEFT JOIN CLIENTES C ON C.CDCONTROLE = PC.CDCLIENTE;
 
--- Busca por trecho do nome (clientes e fornecedores). Cada nome guarda aqui os seus
--- trechos de até três letras, um por posição (o último com ASCII_CHAR(1) no fim, para que todo
--- par de letras seja o começo de um trecho), cada trecho uma vez por nome. O índice em
--- (TABELA, TRECHO, NOME, CHAVE) dá, para um trecho, os nomes que o contêm já na ordem do nome:
--- a busca lê só os nomes com o trecho mais raro do texto digitado e confere o LIKE inteiro neles.
+-- Busca por trecho do nome (clientes e fornecedores). Cada nome guarda aqui, para cada posição que
+-- não é espaço, o resto do nome a partir dali, cortado em 20 letras (SUFIXO), com o nome ao lado
+-- (fora do índice: ordenar os achados não lê o cadastro). Todo nome que contém um texto tem um
+-- resto que começa por ele: o índice em (TABELA, SUFIXO) acha esses nomes com um STARTING WITH,
+-- sem ler os outros (um texto que não existe custa uma leitura do índice).
 -- TABELA: 'C' clientes, 'F' fornecedores.
-CREATE TABLE BUSCA_TRECHOS (
+CREATE TABLE BUSCA_SUFIXOS (
     TABELA CHAR(1) NOT NULL,
-    TRECHO VARCHAR(3) NOT NULL,
+    SUFIXO VARCHAR(20) NOT NULL,
     NOME   VARCHAR(80) NOT NULL,
     CHAVE  INTEGER NOT NULL
 );
 
-CREATE INDEX IDX_BUSCA_TRECHOS ON BUSCA_TRECHOS (TABELA, TRECHO, NOME, CHAVE);
+CREATE INDEX IDX_BUSCA_SUFIXOS ON BUSCA_SUFIXOS (TABELA, SUFIXO);
 
 SET TERM ^ ;
 
--- INCLUIR = 1 grava os trechos do nome; 0 apaga os que esse nome gravou.
+-- INCLUIR = 1 grava os restos do nome; 0 apaga os que esse nome gravou.
 CREATE PROCEDURE BUSCA_TRECHOS_GRAVAR (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80), INCLUIR SMALLINT)
 AS
-DECLARE S VARCHAR(81);
-DECLARE G VARCHAR(3);
 DECLARE I INTEGER;
 DECLARE N INTEGER;
 BEGIN
     IF (NOME IS NULL OR CHAVE IS NULL) THEN EXIT;
     N = CHAR_LENGTH(NOME);
-    S = NOME || ASCII_CHAR(1);
     I = 1;
     WHILE (I <= N) DO
     BEGIN
-        G = SUBSTRING(S FROM I FOR 3);
-        -- um trecho repetido no nome fica uma vez só (a busca não devolve o nome duas vezes)
-        IF (POSITION(G IN S) = I) THEN
+        -- a busca tira os espaços da ponta do texto: o resto a partir de um espaço não é procurado
+        IF (SUBSTRING(NOME FROM I FOR 1) <> ' ') THEN
         BEGIN
             IF (INCLUIR = 1) THEN
-                INSERT INTO BUSCA_TRECHOS (TABELA, TRECHO, NOME, CHAVE) VALUES (:TABELA, :G, :NOME, :CHAVE);
+                INSERT INTO BUSCA_SUFIXOS (TABELA, SUFIXO, NOME, CHAVE)
+                VALUES (:TABELA, SUBSTRING(:NOME FROM :I FOR 20), :NOME, :CHAVE);
             ELSE
-                DELETE FROM BUSCA_TRECHOS T
-                WHERE T.TABELA = :TABELA AND T.TRECHO = :G AND T.NOME = :NOME AND T.CHAVE = :CHAVE;
+                DELETE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA = :TABELA AND T.SUFIXO = SUBSTRING(:NOME FROM :I FOR 20) AND T.CHAVE = :CHAVE;
         END
         I = I + 1;
     END
@@ -772,60 +769,44 @@ CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200))
 RETURNS (CHAVE INTEGER)
 AS
 DECLARE PADRAO VARCHAR(202);
-DECLARE N INTEGER;
-DECLARE I INTEGER;
+DECLARE INICIO VARCHAR(20);
 DECLARE Q INTEGER;
-DECLARE MENOR INTEGER;
-DECLARE G VARCHAR(3);
-DECLARE MELHOR VARCHAR(3);
 DECLARE NOME VARCHAR(80);
 BEGIN
     PADRAO = '%' || TEXTO || '%';
-    N = COALESCE(CHAR_LENGTH(TEXTO), 0);
     -- com % ou _ o texto é um padrão do LIKE, não um trecho: vai pelo LIKE inteiro
-    IF (N > 0 AND POSITION('%' IN TEXTO) = 0 AND POSITION('_' IN TEXTO) = 0) THEN
+    IF (TEXTO IS NOT NULL AND POSITION('%' IN TEXTO) = 0 AND POSITION('_' IN TEXTO) = 0) THEN
     BEGIN
-        IF (N >= 3) THEN
+        -- todo nome que contém o texto tem um resto que começa por ele sem os espaços das pontas
+        -- (cortado em 20); o LIKE confere o texto inteiro em cada um
+        INICIO = TRIM(LEFT(TRIM(TEXTO), 20));
+        IF (INICIO <> '') THEN
         BEGIN
-            -- o trecho mais raro do texto (contado até 300: basta saber qual é raro); no empate
-            -- fica o último: o começo de um nome (MAR, JOS) é o que mais se repete
-            MENOR = -1;
-            I = 1;
-            WHILE (I <= N - 2) DO
-            BEGIN
-                G = SUBSTRING(TEXTO FROM I FOR 3);
-                SELECT COUNT(*) FROM (SELECT FIRST 300 1 AS X FROM BUSCA_TRECHOS T
-                                      WHERE T.TABELA = :TABELA AND T.TRECHO = :G)
-                INTO :Q;
-                IF (Q = 0) THEN EXIT;
-                IF (MENOR < 0 OR Q <= MENOR) THEN
-                BEGIN
-                    MENOR = Q;
-                    MELHOR = G;
-                END
-                I = I + 1;
-            END
-            FOR SELECT T.CHAVE FROM BUSCA_TRECHOS T
-                WHERE T.TABELA = :TABELA AND T.TRECHO = :MELHOR AND T.NOME LIKE :PADRAO
-                PLAN (T ORDER IDX_BUSCA_TRECHOS INDEX (IDX_BUSCA_TRECHOS))
-                ORDER BY T.TABELA, T.TRECHO, T.NOME, T.CHAVE
-                INTO :CHAVE
-            DO
-                SUSPEND;
-            EXIT;
-        END
-        -- uma ou duas letras (sem espaço no fim, que o STARTING WITH não distingue): se poucos
-        -- nomes as têm, lê esses e ordena; se muitos, o índice do nome acha as primeiras logo
-        IF (RIGHT(TEXTO, 1) <> ' ') THEN
-        BEGIN
-            SELECT COUNT(*) FROM (SELECT FIRST 300 1 AS X FROM BUSCA_TRECHOS T
-                                  WHERE T.TABELA = :TABELA AND T.TRECHO STARTING WITH :TEXTO)
+            -- poucos nomes: ler esses e ordenar
+            SELECT COUNT(*) FROM (SELECT FIRST 2000 1 AS X FROM BUSCA_SUFIXOS T
+                                  WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
             INTO :Q;
-            IF (Q < 300) THEN
+            IF (Q = 2000) THEN
             BEGIN
-                FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_TRECHOS T
-                    WHERE T.TABELA = :TABELA AND T.TRECHO STARTING WITH :TEXTO AND T.NOME LIKE :PADRAO
-                    ORDER BY T.NOME, T.CHAVE
+                -- muitos: se os 5000 primeiros na ordem do nome já dão a primeira tela, o índice
+                -- do nome é o caminho; senão os nomes achados estão juntos mais adiante (um
+                -- primeiro nome, como PAULO) e ordená-los sai mais barato que andar até eles
+                IF (TABELA = 'C') THEN
+                    SELECT COUNT(*) FROM (SELECT FIRST 100 1 AS X FROM (SELECT FIRST 5000 C.NOME FROM CLIENTES C
+                                          ORDER BY C.NOME) N WHERE N.NOME LIKE :PADRAO)
+                    INTO :Q;
+                ELSE
+                    SELECT COUNT(*) FROM (SELECT FIRST 100 1 AS X FROM (SELECT FIRST 5000 F.RAZAOSOCIAL AS NOME
+                                          FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL) N WHERE N.NOME LIKE :PADRAO)
+                    INTO :Q;
+                IF (Q = 100) THEN
+                    INICIO = '';
+            END
+            IF (INICIO <> '') THEN
+            BEGIN
+                FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                    WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                    ORDER BY 1, 2
                     INTO :NOME, :CHAVE
                 DO
                     SUSPEND;
@@ -876,7 +857,7 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 6, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 8, CURRENT_TIMESTAMP);
 
 COMMIT;
 
