@@ -1,4 +1,4 @@
-/* Versão 7 -> 8: a busca por trecho do nome passa a guardar, para cada posição do nome que não é
+/* Versão 6 -> 7: a busca por trecho do nome passa a guardar, para cada posição do nome que não é
    espaço, o resto do nome a partir dali (cortado em 20 letras), com o nome ao lado fora do índice,
    em BUSCA_SUFIXOS, no lugar dos trechos de três letras (BUSCA_TRECHOS, que tinha o nome no índice).
    Um texto digitado acha os nomes que o contêm com um STARTING WITH no índice: um texto que não
@@ -46,61 +46,96 @@ BEGIN
     END
 END';
     IN AUTONOMOUS TRANSACTION DO
-        EXECUTE STATEMENT 'CREATE OR ALTER PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200))
+        EXECUTE STATEMENT 'CREATE OR ALTER PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 2000,
+                                        JANELA INTEGER = 5000)
 RETURNS (CHAVE INTEGER)
 AS
 DECLARE PADRAO VARCHAR(202);
 DECLARE INICIO VARCHAR(20);
 DECLARE Q INTEGER;
 DECLARE NOME VARCHAR(80);
+DECLARE K INTEGER;
+DECLARE LIDOS INTEGER;
+DECLARE ACHADOS INTEGER;
+DECLARE ULTIMO VARCHAR(80);
 BEGIN
     PADRAO = ''%'' || TEXTO || ''%'';
     -- com % ou _ o texto é um padrão do LIKE, não um trecho: vai pelo LIKE inteiro
-    IF (TEXTO IS NOT NULL AND POSITION(''%'' IN TEXTO) = 0 AND POSITION(''_'' IN TEXTO) = 0) THEN
-    BEGIN
+    IF (TEXTO IS NULL OR POSITION(''%'' IN TEXTO) > 0 OR POSITION(''_'' IN TEXTO) > 0) THEN
+        INICIO = '''';
+    ELSE
         -- todo nome que contém o texto tem um resto que começa por ele sem os espaços das pontas
         -- (cortado em 20); o LIKE confere o texto inteiro em cada um
         INICIO = TRIM(LEFT(TRIM(TEXTO), 20));
-        IF (INICIO <> '''') THEN
+    IF (INICIO <> '''') THEN
+    BEGIN
+        -- poucos nomes (menos de POUCOS restos): ler esses e ordenar
+        SELECT COUNT(*) FROM (SELECT FIRST (:POUCOS) 1 AS X FROM BUSCA_SUFIXOS T
+                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
+        INTO :Q;
+        IF (Q < POUCOS) THEN
         BEGIN
-            -- poucos nomes: ler esses e ordenar
-            SELECT COUNT(*) FROM (SELECT FIRST 2000 1 AS X FROM BUSCA_SUFIXOS T
-                                  WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
-            INTO :Q;
-            IF (Q = 2000) THEN
-            BEGIN
-                -- muitos: se os 5000 primeiros na ordem do nome já dão a primeira tela, o índice
-                -- do nome é o caminho; senão os nomes achados estão juntos mais adiante (um
-                -- primeiro nome, como PAULO) e ordená-los sai mais barato que andar até eles
-                IF (TABELA = ''C'') THEN
-                    SELECT COUNT(*) FROM (SELECT FIRST 100 1 AS X FROM (SELECT FIRST 5000 C.NOME FROM CLIENTES C
-                                          ORDER BY C.NOME) N WHERE N.NOME LIKE :PADRAO)
-                    INTO :Q;
-                ELSE
-                    SELECT COUNT(*) FROM (SELECT FIRST 100 1 AS X FROM (SELECT FIRST 5000 F.RAZAOSOCIAL AS NOME
-                                          FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL) N WHERE N.NOME LIKE :PADRAO)
-                    INTO :Q;
-                IF (Q = 100) THEN
-                    INICIO = '''';
-            END
-            IF (INICIO <> '''') THEN
-            BEGIN
-                FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
-                    WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
-                    ORDER BY 1, 2
-                    INTO :NOME, :CHAVE
-                DO
-                    SUSPEND;
-                EXIT;
-            END
+            FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                ORDER BY 1, 2
+                INTO :NOME, :CHAVE
+            DO
+                SUSPEND;
+            EXIT;
         END
     END
+    -- muitos nomes, ou um padrão: pelo índice do nome, conferindo cada um. Se JANELA nomes seguidos
+    -- não dão 100 linhas (a primeira tela), os que têm o texto estão juntos mais adiante (um primeiro nome, como
+    -- PAULO): o resto sai dos restos achados, ordenados, depois do último nome lido
+    LIDOS = 0;
+    ACHADOS = 0;
+    ULTIMO = NULL;
     IF (TABELA = ''C'') THEN
-        FOR SELECT C.CDCONTROLE FROM CLIENTES C WHERE C.NOME LIKE :PADRAO ORDER BY C.NOME INTO :CHAVE DO
-            SUSPEND;
+        FOR SELECT C.NOME, C.CDCONTROLE FROM CLIENTES C ORDER BY C.NOME INTO :NOME, :K DO
+        BEGIN
+            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                LEAVE;
+            IF (NOME LIKE PADRAO) THEN
+            BEGIN
+                CHAVE = K;
+                SUSPEND;
+                ACHADOS = ACHADOS + 1;
+            END
+            LIDOS = LIDOS + 1;
+            IF (LIDOS = JANELA AND INICIO <> '''' AND ULTIMO IS NULL) THEN
+            BEGIN
+                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                    ULTIMO = NOME;
+                LIDOS = 0;
+                ACHADOS = 0;
+            END
+        END
     ELSE IF (TABELA = ''F'') THEN
-        FOR SELECT F.CDCONTROLE FROM FORNECEDOR F WHERE F.RAZAOSOCIAL LIKE :PADRAO ORDER BY F.RAZAOSOCIAL
-            INTO :CHAVE
+        FOR SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL INTO :NOME, :K DO
+        BEGIN
+            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                LEAVE;
+            IF (NOME LIKE PADRAO) THEN
+            BEGIN
+                CHAVE = K;
+                SUSPEND;
+                ACHADOS = ACHADOS + 1;
+            END
+            LIDOS = LIDOS + 1;
+            IF (LIDOS = JANELA AND INICIO <> '''' AND ULTIMO IS NULL) THEN
+            BEGIN
+                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                    ULTIMO = NOME;
+                LIDOS = 0;
+                ACHADOS = 0;
+            END
+        END
+    IF (ULTIMO IS NOT NULL) THEN
+        FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+            WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+            AND T.NOME > :ULTIMO
+            ORDER BY 1, 2
+            INTO :NOME, :CHAVE
         DO
             SUSPEND;
 END';
