@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include "core/u_BuscaAdiada.h"
 #include "core/u_Dialogos.h"
@@ -214,8 +215,16 @@ void Tfrm_CadProdutos::filtrarProdutos(const QString& texto)
 {
     TDataset* estoque = ModuloDados->Qry_Estoque;
     estoque->fechar();
-    estoque->setSQL({QStringLiteral("SELECT * FROM ESTOQUE WHERE PRODUTO LIKE :PRODUTO ORDER BY PRODUTO")});
+    // o LIKE decide; o STARTING WITH com o começo do texto (até um curinga, sem os espaços do fim)
+    // deixa o índice do produto ir direto ao trecho, em vez de percorrer a lista desde o começo
+    QString inicio = texto.left(texto.indexOf(QRegularExpression(QStringLiteral("[%_]"))));
+    while (inicio.endsWith(QLatin1Char(' ')))
+        inicio.chop(1);
+    estoque->setSQL(
+        {QStringLiteral("SELECT * FROM ESTOQUE WHERE PRODUTO LIKE :PRODUTO AND PRODUTO STARTING WITH :INICIO"),
+         QStringLiteral("ORDER BY PRODUTO")});
     estoque->setParametro(QStringLiteral("PRODUTO"), texto + QLatin1Char('%'));
+    estoque->setParametro(QStringLiteral("INICIO"), inicio);
     estoque->abrir();
 }
 

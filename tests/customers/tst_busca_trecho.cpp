@@ -3,7 +3,7 @@
 
 namespace {
 // Nomes como os de um cadastro: prenome, um ou dois sobrenomes, sem repetição. Alguns trechos
-// ficam raros (menos de 300 nomes), outros comuns, para a busca passar pelos dois caminhos.
+// ficam raros, outros comuns, para a busca passar pelos caminhos todos.
 const char* const kPrenomes[] = {"MARIA", "JOSÉ",  "ANA",   "JOÃO",    "ANTÔNIO", "FRANCISCA", "CARLOS",
                                  "PAULO", "LUCAS", "LUIZ",  "MARCO",   "MARCOS",  "RAFAELA",   "WAGNER",
                                  "YARA",  "ÍTALO", "KÉZIA", "EDUARDA", "BRUNO",   "CÉLIA"};
@@ -113,6 +113,31 @@ private slots:
         amb->modulo()->BuscarFornecedor(texto);
         QCOMPARE(chaves(amb->modulo()->Qry_fornecedores), chavesDoLike(*amb, "FORNECEDOR", "RAZAOSOCIAL", texto));
     }
+
+    // Os mesmos textos com limites pequenos: "poucos" nomes ordenados, o índice do nome que segue
+    // até o fim, e o que troca no meio para os restos ordenados depois do último nome lido (os
+    // nomes de um prenome ficam juntos, como numa base grande).
+    void mesmasLinhasComLimitesPequenos_data() { mesmasLinhasDoLike_data(); }
+    void mesmasLinhasComLimitesPequenos()
+    {
+        QFETCH(QString, texto);
+        for (const auto& limites : {std::pair{5, 40}, std::pair{50, 150}, std::pair{400, 120}}) {
+            for (const auto& [tabela, campo, letra] :
+                 {std::tuple{"CLIENTES", "NOME", "C"}, std::tuple{"FORNECEDOR", "RAZAOSOCIAL", "F"}}) {
+                QVector<int> achadas;
+                for (const QSqlRecord& r :
+                     amb->registros(QStringLiteral("SELECT CHAVE FROM BUSCA_TRECHO('%1', :T, %2, %3)")
+                                        .arg(QLatin1String(letra))
+                                        .arg(limites.first)
+                                        .arg(limites.second),
+                                    {{QStringLiteral("T"), texto}}))
+                    achadas << r.value(0).toInt();
+                QVERIFY2(
+                    achadas == chavesDoLike(*amb, tabela, campo, texto),
+                    qPrintable(QStringLiteral("%1, limites %2/%3").arg(tabela).arg(limites.first).arg(limites.second)));
+            }
+        }
+    }
 };
 
 class TesteBuscaTrecho : public QObject
@@ -151,8 +176,10 @@ private slots:
         QCOMPARE(buscar("BAN"), QStringList{"ANA ANA BANANA"});
         amb.exec("DELETE FROM CLIENTES WHERE NOME = 'ANA ANA BANANA'");
         QCOMPARE(buscar("ANA"), QStringList());
-        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_TRECHOS WHERE TABELA = 'C'").toInt(),
-                 amb.valor("SELECT CHAR_LENGTH(NOME) FROM CLIENTES WHERE NOME STARTING WITH 'BRUNA'").toInt());
+        // sobra só um resto por letra do nome que ficou (espaços não têm)
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS WHERE TABELA = 'C'").toInt(),
+                 amb.valor("SELECT CHAR_LENGTH(REPLACE(NOME, ' ', '')) FROM CLIENTES WHERE NOME STARTING WITH 'BRUNA'")
+                     .toInt());
     }
 };
 
