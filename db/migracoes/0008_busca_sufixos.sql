@@ -1,4 +1,4 @@
-/* Versão 6 -> 7: a busca por trecho do nome passa a guardar, para cada posição do nome que não é
+/* Versão 7 -> 8: a busca por trecho do nome passa a guardar, para cada posição do nome que não é
    espaço, o resto do nome a partir dali (cortado em 20 letras), com o nome ao lado fora do índice,
    em BUSCA_SUFIXOS, no lugar dos trechos de três letras (BUSCA_TRECHOS, que tinha o nome no índice).
    Um texto digitado acha os nomes que o contêm com um STARTING WITH no índice: um texto que não
