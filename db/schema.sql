@@ -823,7 +823,7 @@ END^
 
 -- As chaves dos nomes que contêm TEXTO, na ordem do nome: as mesmas linhas, na mesma ordem, de
 -- NOME LIKE '%TEXTO%' ORDER BY NOME.
-CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 2000,
+CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 4000,
                                         JANELA INTEGER = 5000)
 RETURNS (CHAVE INTEGER)
 AS
