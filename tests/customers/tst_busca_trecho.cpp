@@ -1,4 +1,9 @@
 // Busca por trecho do nome (índice dos trechos): as mesmas linhas, na mesma ordem, do LIKE.
+#include <QLineEdit>
+
+#include "core/u_CaixaPesquisa.h"
+#include "core/u_Dataset.h"
+#include "customers/u_BuscaClientes.h"
 #include "support/suporte.h"
 
 namespace {
@@ -183,6 +188,57 @@ private slots:
     }
 };
 
+// A caixa de cliente (ordem de serviço, pedido de compra) enquanto se digita: as teclas não esperam
+// a busca; ela roda uma vez, com o último texto, e completa o nome achado. Um pedido que ficou velho
+// (o texto da caixa foi trocado antes de a busca rodar) não roda nem troca o texto.
+class TesteCaixaDeClienteDigitando : public QObject
+{
+    Q_OBJECT
+private slots:
+    void umaBuscaComOUltimoTexto()
+    {
+        AmbienteTeste amb;
+        for (const char* nome : {"ANA LUCIA", "MARCIO DIAS", "MARCOS PAULO", "MARIA JOSE"})
+            amb.exec("INSERT INTO CLIENTES (NOME) VALUES (:N)", {{"N", QString::fromLatin1(nome)}});
+        QWidget janela;
+        auto* caixa = new TCaixaPesquisa(&janela);
+        LigarBuscaDeClientes(caixa);
+        janela.show();
+        caixa->editor()->setFocus();
+        QStringList buscados;
+        TDataset* lista = ModuloDados->Qry_Clientes;
+        QObject::connect(lista, &QAbstractItemModel::modelReset, &janela, [&] {
+            if (lista->ativo())
+                buscados << caixa->texto();
+        });
+
+        QTest::keyClicks(caixa->editor(), "MARC");
+        QVERIFY(buscados.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"MARC"});
+        // completa com o primeiro nome achado, o resto selecionado para seguir digitando
+        QCOMPARE(caixa->texto(), QStringLiteral("MARCIO DIAS"));
+        QCOMPARE(caixa->editor()->selectedText(), QStringLiteral("IO DIAS"));
+        QCOMPARE(lista->campo("NOME").toString(), QStringLiteral("MARCIO DIAS"));
+
+        buscados.clear();
+        QTest::keyClicks(caixa->editor(), "OS");
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"MARCOS"});
+        QCOMPARE(caixa->texto(), QStringLiteral("MARCOS PAULO"));
+
+        // a tela troca o texto antes de a busca pendente rodar: ela não roda
+        buscados.clear();
+        caixa->editor()->selectAll();
+        QTest::keyClicks(caixa->editor(), "ANA");
+        caixa->setTexto(QStringLiteral("MARIA JOSE"));
+        QCoreApplication::processEvents();
+        QVERIFY(buscados.isEmpty());
+        QCOMPARE(caixa->texto(), QStringLiteral("MARIA JOSE"));
+    }
+};
+
 REGISTRAR_TESTE(TesteBuscaTrechoComoLike)
 REGISTRAR_TESTE(TesteBuscaTrecho)
+REGISTRAR_TESTE(TesteCaixaDeClienteDigitando)
 #include "tst_busca_trecho.moc"
