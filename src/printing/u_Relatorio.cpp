@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -16,6 +18,13 @@
 
 #include "core/u_Relogio.h"
 #include "core/u_Valores.h"
+
+struct TLinhaMontada
+{
+    double largura = 0;      // mm
+    bool montada = false;    // false: texto com tabulação, pintado pelo texto
+    QList<QGlyphRun> glifos; // na folha de medida, a partir do canto esquerdo do topo da linha
+};
 
 namespace {
 
@@ -44,7 +53,36 @@ struct TMedidas
     explicit TMedidas(const QFont& fonte) : fonte(fonte), metricas(fonte, &DispositivoMedida()) {}
 
     double alturaLinha() const { return metricas.lineSpacing() * MmPorPontoMedida; }
-    double largura(const QString& texto) const { return metricas.horizontalAdvance(texto) * MmPorPontoMedida; }
+
+    // A linha montada uma vez por paginação (glifos e largura); um relatório longo repete muitos
+    // textos (valores, datas, títulos das colunas em cada página). O que já saiu nos itens fica com eles.
+    std::shared_ptr<const TLinhaMontada> montar(const QString& texto) const
+    {
+        auto it = montadas.constFind(texto);
+        if (it != montadas.constEnd())
+            return *it;
+        auto linha = std::make_shared<TLinhaMontada>();
+        if (texto.contains(QLatin1Char('\t'))) {
+            // a tabulação depende do retângulo da pintura: só a medida
+            linha->largura = metricas.horizontalAdvance(texto) * MmPorPontoMedida;
+        } else {
+            // os glifos que o pintor montaria na mesma resolução; a largura da linha é a mesma da
+            // medida pelas métricas (espaços do fim incluídos)
+            QTextLayout layout(texto, fonte, &DispositivoMedida());
+            QTextOption opcao;
+            opcao.setWrapMode(QTextOption::ManualWrap);
+            layout.setTextOption(opcao);
+            layout.beginLayout();
+            QTextLine l = layout.createLine();
+            if (l.isValid())
+                l.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            linha->largura = l.isValid() ? l.horizontalAdvance() * MmPorPontoMedida : 0;
+            linha->glifos = layout.glyphRuns();
+            linha->montada = true;
+        }
+        return *montadas.insert(texto, linha);
+    }
 
     // Quebra nas palavras (ou no meio da palavra que não cabe sozinha), respeitando as quebras do texto.
     QStringList quebrar(const QString& texto, double larguraMm) const
@@ -71,6 +109,7 @@ struct TMedidas
 
     QFont fonte;
     QFontMetricsF metricas;
+    mutable QHash<QString, std::shared_ptr<const TLinhaMontada>> montadas;
 };
 
 bool FamiliaInstalada(const QString& familia)
@@ -83,17 +122,36 @@ bool FamiliaInstalada(const QString& familia)
     return *it;
 }
 
-QString ChaveDaFonte(const TFonte& f)
+// Chave das fontes do desenho (a cor não muda a fonte). Montar um texto com o tamanho a cada
+// item custava mais que medir o próprio texto.
+struct TChaveFonte
 {
-    return QStringLiteral("%1|%2|%3%4%5").arg(f.familia).arg(f.pontos).arg(int(f.negrito)).arg(int(f.italico)).arg(
-        int(f.sublinhado));
+    QString familia;
+    double pontos;
+    int estilo;
+
+    explicit TChaveFonte(const TFonte& f)
+        : familia(f.familia), pontos(f.pontos),
+          estilo((f.negrito ? TFonte::Negrito : 0) | (f.italico ? TFonte::Italico : 0) |
+                 (f.sublinhado ? TFonte::Sublinhado : 0))
+    {
+    }
+    bool operator==(const TChaveFonte& o) const
+    {
+        return pontos == o.pontos && estilo == o.estilo && familia == o.familia;
+    }
+};
+
+size_t qHash(const TChaveFonte& c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.familia, c.pontos, c.estilo);
 }
 
 // A fonte do Qt de cada fonte do desenho, montada uma vez.
 const QFont& FonteDoDesenho(const TFonte& fonte)
 {
-    static QHash<QString, QFont> fontes;
-    const QString chave = ChaveDaFonte(fonte);
+    static QHash<TChaveFonte, QFont> fontes;
+    const TChaveFonte chave(fonte);
     auto it = fontes.constFind(chave);
     if (it == fontes.constEnd())
         it = fontes.insert(chave, FonteQt(fonte));
@@ -102,14 +160,27 @@ const QFont& FonteDoDesenho(const TFonte& fonte)
 
 // Medidas por fonte: um relatório de muitas páginas repete poucas fontes, e montar a fonte e as
 // métricas de novo a cada texto passa pelo fontconfig toda vez.
+QHash<TChaveFonte, std::shared_ptr<TMedidas>>& TodasAsMedidas()
+{
+    static QHash<TChaveFonte, std::shared_ptr<TMedidas>> medidas;
+    return medidas;
+}
+
 const TMedidas& MedidasDe(const TFonte& fonte)
 {
-    static QHash<QString, std::shared_ptr<TMedidas>> medidas;
-    const QString chave = ChaveDaFonte(fonte);
+    auto& medidas = TodasAsMedidas();
+    const TChaveFonte chave(fonte);
     auto it = medidas.constFind(chave);
     if (it == medidas.constEnd())
         it = medidas.insert(chave, std::make_shared<TMedidas>(FonteQt(fonte)));
     return **it;
+}
+
+// As linhas montadas valem para uma paginação: a memória não cresce com os relatórios do dia.
+void EsquecerLinhasMontadas()
+{
+    for (const auto& m : std::as_const(TodasAsMedidas()))
+        m->montadas.clear();
 }
 
 // Acerta linhas, bloco e tamanho de um texto. 'crescer': a altura aumenta para caber tudo;
@@ -131,9 +202,13 @@ void ComporTexto(TItemImpresso& item, bool crescer)
         }
     }
 
+    QVector<std::shared_ptr<const TLinhaMontada>> montadas;
+    montadas.reserve(linhas.size());
     double larguraBloco = 0;
-    for (const QString& l : linhas)
-        larguraBloco = std::max(larguraBloco, medidas.largura(l));
+    for (const QString& l : linhas) {
+        montadas << medidas.montar(l);
+        larguraBloco = std::max(larguraBloco, montadas.last()->largura);
+    }
 
     if (e.ajustarTamanho) {
         const double antes = e.ret.width();
@@ -150,9 +225,10 @@ void ComporTexto(TItemImpresso& item, bool crescer)
     else if (necessaria > e.ret.height() + Folga) {
         const int cabem = std::max(1, int(std::floor(e.ret.height() / alturaLinha + Folga)));
         linhas = linhas.mid(0, cabem);
+        montadas = montadas.mid(0, cabem);
         larguraBloco = 0;
-        for (const QString& l : linhas)
-            larguraBloco = std::max(larguraBloco, medidas.largura(l));
+        for (const auto& m : montadas)
+            larguraBloco = std::max(larguraBloco, m->largura);
     }
 
     const double alturaBloco = linhas.size() * alturaLinha;
@@ -168,6 +244,7 @@ void ComporTexto(TItemImpresso& item, bool crescer)
         esquerda += (e.ret.width() - larguraBloco) / 2;
 
     item.linhas = linhas;
+    item.montadas = montadas;
     item.retTexto = QRectF(esquerda, topo, larguraBloco, alturaBloco);
 }
 
@@ -428,6 +505,9 @@ struct TConversor
 {
     double fx = 1, fy = 1;
     QPointF origem; // mm: canto da área de pintura na folha
+    // PDF na resolução da medida: os glifos montados na paginação vão direto para o papel, nas
+    // mesmas posições que o pintor daria (a visualização e outras resoluções pintam pelo texto)
+    bool glifos = false;
 
     QPointF ponto(const QPointF& mm) const { return QPointF((mm.x() - origem.x()) * fx, (mm.y() - origem.y()) * fy); }
     QRectF ret(const QRectF& mm) const { return QRectF(ponto(mm.topLeft()), ponto(mm.bottomRight())); }
@@ -501,14 +581,33 @@ void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c)
         DesenharMoldura(p, e, c);
         if (item.linhas.isEmpty())
             break;
+        const double alturaLinha = item.retTexto.height() / item.linhas.size();
+        const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
+        const bool porGlifos =
+            c.glifos && item.montadas.size() == item.linhas.size() &&
+            std::all_of(item.montadas.cbegin(), item.montadas.cend(), [](const auto& m) { return m->montada; });
+        if (porGlifos) {
+            if (p.pen().color() != e.fonte.cor || p.pen().style() != Qt::SolidLine)
+                p.setPen(e.fonte.cor);
+            for (int i = 0; i < item.montadas.size(); ++i) {
+                const TLinhaMontada& linha = *item.montadas.at(i);
+                double x = item.retTexto.left();
+                if (horizontal & Qt::AlignRight)
+                    x = item.retTexto.right() - linha.largura;
+                else if (horizontal & Qt::AlignHCenter)
+                    x += (item.retTexto.width() - linha.largura) / 2;
+                const QPointF origem = c.ponto(QPointF(x, item.retTexto.top() + i * alturaLinha));
+                for (const QGlyphRun& glifos : linha.glifos)
+                    p.drawGlyphRun(origem, glifos);
+            }
+            break;
+        }
         // um relatório longo repete poucas fontes: trocar a do pintor só quando muda
         const QFont fonte(FonteDoDesenho(e.fonte), p.device());
         if (!(p.font() == fonte))
             p.setFont(fonte);
         if (p.pen().color() != e.fonte.cor || p.pen().style() != Qt::SolidLine)
             p.setPen(e.fonte.cor);
-        const double alturaLinha = item.retTexto.height() / item.linhas.size();
-        const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
         for (int i = 0; i < item.linhas.size(); ++i) {
             const QRectF mm(item.retTexto.left(), item.retTexto.top() + i * alturaLinha, item.retTexto.width(),
                             alturaLinha);
@@ -672,6 +771,7 @@ QVector<TPagina> Paginar(const QVector<TRelatorio>& relatorios)
     QVector<TPagina> paginas;
     for (int i = 0; i < relatorios.size(); ++i)
         TPaginador(relatorios.at(i), i, paginas).executar();
+    EsquecerLinhasMontadas();
     return paginas;
 }
 
@@ -706,6 +806,8 @@ bool Desenhar(const QVector<TPagina>& paginas, QPagedPaintDevice& dispositivo)
         c.fx = p.device()->logicalDpiX() / 25.4;
         c.fy = p.device()->logicalDpiY() / 25.4;
         c.origem = dispositivo.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+        c.glifos = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf &&
+                   p.device()->logicalDpiX() == ResolucaoMedida && p.device()->logicalDpiY() == ResolucaoMedida;
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
