@@ -259,20 +259,41 @@ QRectF RetDaFigura(const QRectF& espaco, const QImage& imagem)
 struct TBandaComposta
 {
     double altura = 0;
-    QVector<TItemImpresso> itens; // posições relativas à banda
-    QVector<TElemento> originais; // o elemento de cada item antes de composto (para as variáveis)
+    QVector<TItemImpresso> itens;    // posições relativas à banda
+    QHash<int, TElemento> originais; // dos itens com variáveis: o elemento antes de composto
 };
 
 TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int subLinha, double largura,
                            const QColor& fundoAlternado)
 {
+    auto novoItem = [&](TTipoElemento tipoElemento, const QRectF& ret) {
+        TItemImpresso item;
+        item.banda = tipo;
+        item.linha = linha;
+        item.subLinha = subLinha;
+        item.elemento.tipo = tipoElemento;
+        item.elemento.ret = ret;
+        item.elemento.espessura = banda.espessuraBordas;
+        return item;
+    };
+
+    // os itens são montados no lugar: fundo, conteúdo, bordas (o fundo ganha a altura no fim)
     TBandaComposta c;
-    QVector<TItemImpresso> conteudo;
-    QVector<TElemento> originais;
+    c.itens.reserve(banda.elementos.size() + 5);
+    const QColor fundo = fundoAlternado.isValid() ? fundoAlternado : banda.fundo;
+    if (fundo.isValid()) {
+        c.itens << novoItem(TTipoElemento::Quadro, QRectF());
+        c.itens.last().elemento.corFundo = fundo;
+        c.itens.last().fundoDeBanda = true;
+    }
+    const int primeiroConteudo = int(c.itens.size());
     double baseOriginal = 0;
     double baseComposta = 0;
     for (const TElemento& e : banda.elementos) {
-        TItemImpresso item;
+        if (e.tipo == TTipoElemento::Figura && e.imagem.isNull() && !e.borda && !e.corFundo.isValid())
+            continue; // moldura vazia de figura não aparece no papel
+        c.itens.emplaceBack();
+        TItemImpresso& item = c.itens.last();
         item.banda = tipo;
         item.linha = linha;
         item.subLinha = subLinha;
@@ -284,8 +305,6 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
             ComporTexto(item, banda.crescer);
             break;
         case TTipoElemento::Figura:
-            if (e.imagem.isNull() && !e.borda && !e.corFundo.isValid())
-                continue; // moldura vazia de figura não aparece no papel
             if (e.manterProporcao && !e.imagem.isNull())
                 item.elemento.ret = RetDaFigura(e.ret, e.imagem);
             break;
@@ -300,37 +319,20 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
         }
         if (!e.esticarComBanda)
             baseComposta = std::max(baseComposta, item.elemento.ret.bottom());
-        conteudo << item;
-        originais << e;
+        if (e.variaveis)
+            c.originais.insert(int(c.itens.size()) - 1, e);
     }
     c.altura = banda.altura;
     if (banda.crescer && baseComposta > baseOriginal + Folga)
         c.altura = std::max(banda.altura, baseComposta + std::max(0.0, banda.altura - baseOriginal));
-    for (TItemImpresso& item : conteudo)
+    for (int i = primeiroConteudo; i < c.itens.size(); ++i) {
+        TItemImpresso& item = c.itens[i];
         if (item.elemento.esticarComBanda)
             item.elemento.ret.setHeight(item.elemento.ret.height() + c.altura - banda.altura);
-
-    auto novoItem = [&](TTipoElemento tipoElemento, const QRectF& ret) {
-        TItemImpresso item;
-        item.banda = tipo;
-        item.linha = linha;
-        item.subLinha = subLinha;
-        item.elemento.tipo = tipoElemento;
-        item.elemento.ret = ret;
-        item.elemento.espessura = banda.espessuraBordas;
-        return item;
-    };
-
-    const QColor fundo = fundoAlternado.isValid() ? fundoAlternado : banda.fundo;
-    if (fundo.isValid()) {
-        TItemImpresso item = novoItem(TTipoElemento::Quadro, QRectF(0, 0, largura, c.altura));
-        item.elemento.corFundo = fundo;
-        item.fundoDeBanda = true;
-        c.itens << item;
-        c.originais << item.elemento;
     }
-    c.itens << conteudo;
-    c.originais << originais;
+    if (fundo.isValid())
+        c.itens.first().elemento.ret = QRectF(0, 0, largura, c.altura);
+
     if (banda.bordas & TBanda::BordaTopo)
         c.itens << novoItem(TTipoElemento::Linha, QRectF(0, 0, largura, 0));
     if (banda.bordas & TBanda::BordaBase)
@@ -339,8 +341,6 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
         c.itens << novoItem(TTipoElemento::Linha, QRectF(0, 0, 0, c.altura));
     if (banda.bordas & TBanda::BordaDireita)
         c.itens << novoItem(TTipoElemento::Linha, QRectF(largura, 0, 0, c.altura));
-    for (int i = int(c.originais.size()); i < c.itens.size(); ++i)
-        c.originais << c.itens.at(i).elemento;
     return c;
 }
 
@@ -425,8 +425,9 @@ private:
     {
         if (!m_rel.rodape)
             return;
-        const TBandaComposta c = compor(*m_rel.rodape, TTipoBanda::Rodape, -1, -1, QColor());
-        acrescentar(c, m_rel.tamanhoFolha().height() - m_rel.margens.bottom() - c.altura, false);
+        TBandaComposta c = compor(*m_rel.rodape, TTipoBanda::Rodape, -1, -1, QColor());
+        const double y = m_rel.tamanhoFolha().height() - m_rel.margens.bottom() - c.altura;
+        acrescentar(std::move(c), y, false);
     }
 
     TBandaComposta compor(const TBanda& banda, TTipoBanda tipo, int linha, int subLinha, const QColor& fundo)
@@ -438,7 +439,7 @@ private:
     void colocar(const TBanda& banda, TTipoBanda tipo, int linha = -1, int subLinha = -1,
                  const QColor& fundo = QColor(), bool corpo = true)
     {
-        const TBandaComposta c = compor(banda, tipo, linha, subLinha, fundo);
+        TBandaComposta c = compor(banda, tipo, linha, subLinha, fundo);
         // Banda maior que a página inteira vai assim mesmo, para não repetir páginas sem fim.
         if (corpo && !m_corpoVazio && m_y + c.altura > m_limite + Folga) {
             fecharPagina();
@@ -446,18 +447,18 @@ private:
             if (m_rel.cabecalho)
                 acrescentar(compor(*m_rel.cabecalho, TTipoBanda::Cabecalho, -1, -1, QColor()), m_y);
         }
-        acrescentar(c, m_y);
+        acrescentar(std::move(c), m_y);
         if (corpo)
             m_corpoVazio = false;
     }
 
     // 'avancar': a banda ocupa o espaço (o rodapé fica no pé, fora do fluxo).
-    void acrescentar(const TBandaComposta& c, double y, bool avancar = true)
+    void acrescentar(TBandaComposta&& c, double y, bool avancar = true)
     {
         const QPointF origem(m_rel.margens.left(), y);
         TPagina& p = atual();
         for (int i = 0; i < c.itens.size(); ++i) {
-            TItemImpresso item = c.itens.at(i);
+            TItemImpresso& item = c.itens[i];
             item.relatorio = m_indice;
             item.paginaDoRelatorio = p.numero;
             item.pagina = int(m_paginas.size());
@@ -466,12 +467,12 @@ private:
                 item.retTexto.translate(origem);
             if (item.elemento.variaveis) {
                 // recomposto no fim com a altura que já ganhou na banda
-                TElemento original = c.originais.at(i);
+                TElemento original = c.originais.value(i);
                 original.ret.translate(origem);
                 original.ret.setHeight(std::max(original.ret.height(), item.elemento.ret.height()));
                 m_variaveis << TVariavel{int(m_paginas.size()) - 1, int(p.itens.size()), original};
             }
-            p.itens << item;
+            p.itens << std::move(item);
         }
         if (avancar)
             m_y = y + c.altura;
