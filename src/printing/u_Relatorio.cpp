@@ -72,6 +72,7 @@ struct TMedidas
             QTextOption opcao;
             opcao.setWrapMode(QTextOption::ManualWrap);
             layout.setTextOption(opcao);
+            layout.setCacheEnabled(true); // sem isso os glifos são montados de novo para glyphRuns()
             layout.beginLayout();
             QTextLine l = layout.createLine();
             if (l.isValid())
