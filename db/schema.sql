@@ -84,6 +84,8 @@ CREATE TABLE ORDEM_SERVICO (
     DATA_PRAZO_PARA_RETIRAR DATE,
     HORA                    VARCHAR(5),
     HORA_DEVOLUCAO          VARCHAR(5),
+    -- chave da ação que gravou a linha: o gatilho a passa para ACOES_GRAVADAS e a deixa nula
+    CHAVE_ACAO              VARCHAR(36),
     CONSTRAINT PK_ORDEM_SERVICO PRIMARY KEY (CDCONTROLE),
     -- índice descendente: serve à busca por número e ao MAX(NROS) da numeração
     CONSTRAINT UQ_ORDEM_SERVICO_NROS UNIQUE (NROS) USING DESCENDING INDEX UQ_ORDEM_SERVICO_NROS
@@ -157,6 +159,8 @@ CREATE TABLE ENTRADA_ESTOQUE (
     CDPRODUTO       INTEGER,
     QTDE            NUMERIC(18,2),
     VALOR_DE_CUSTO  NUMERIC(18,2),
+    -- chave da ação que gravou a linha: o gatilho a passa para ACOES_GRAVADAS e a deixa nula
+    CHAVE_ACAO      VARCHAR(36),
     CONSTRAINT PK_ENTRADA_ESTOQUE PRIMARY KEY (CDCONTROLE)
 );
 
@@ -169,6 +173,8 @@ CREATE TABLE VENDA (
     FORMA_PAGAMENTO VARCHAR(30),
     VALOR_DESCONTO  NUMERIC(18,2),
     PAGO            VARCHAR(1),
+    -- chave da ação que gravou a linha: o gatilho a passa para ACOES_GRAVADAS e a deixa nula
+    CHAVE_ACAO      VARCHAR(36),
     CONSTRAINT PK_VENDA PRIMARY KEY (CDCONTROLE),
     -- descendente: busca por número e COALESCE(MAX(NRVENDA),0)+1 da venda aberta
     CONSTRAINT UQ_VENDA_NRVENDA UNIQUE (NRVENDA) USING DESCENDING INDEX UQ_VENDA_NRVENDA
@@ -193,6 +199,8 @@ CREATE TABLE RECEBER (
     DATA_RECEBIMENTO    DATE,
     VALOR_DEVIDO        NUMERIC(18,2),
     VALOR_PAGO          NUMERIC(18,2),
+    -- chave da ação que gravou a linha: o gatilho a passa para ACOES_GRAVADAS e a deixa nula
+    CHAVE_ACAO          VARCHAR(36),
     CONSTRAINT PK_RECEBER PRIMARY KEY (CDCONTROLE)
 );
 
@@ -219,6 +227,8 @@ CREATE TABLE PEDIDO_DE_COMPRA (
     MATERIAL_PEDIDO VARCHAR(300),
     PEDIDOCOMPRADO  VARCHAR(1),
     STATUS          VARCHAR(20),
+    -- chave da ação que gravou a linha: o gatilho a passa para ACOES_GRAVADAS e a deixa nula
+    CHAVE_ACAO      VARCHAR(36),
     -- descendente: o programa pede MAX(CDCONTROLE) para saber o último pedido
     CONSTRAINT PK_PEDIDO_DE_COMPRA PRIMARY KEY (CDCONTROLE) USING DESCENDING INDEX PK_PEDIDO_DE_COMPRA
 );
@@ -284,8 +294,9 @@ CREATE TABLE NUMEROS_RESERVADOS (
 );
 
 /* Ações do usuário gravadas (salvar OS, venda, quitação, entrada de estoque, pedido de compra):
-   cada uma grava a sua chave única na mesma transação. Se a conexão cai durante o commit, o
-   programa reconecta e procura a chave para saber se a ação foi gravada. */
+   cada uma grava a sua chave única na mesma transação (pela coluna CHAVE_ACAO da linha que a ação
+   grava e o seu gatilho). Se a conexão cai durante o commit, o programa reconecta e procura a
+   chave para saber se a ação foi gravada. */
 CREATE TABLE ACOES_GRAVADAS (
     CHAVE       VARCHAR(36) NOT NULL,
     GRAVADA_EM  TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
@@ -660,6 +671,53 @@ BEGIN
         WHERE CDCONTROLE = NEW.CDPRODUTO;
 END^
 
+-- A chave da ação do usuário chega no próprio comando que grava a linha (sem um comando a mais
+-- pela rede) e vai para ACOES_GRAVADAS na mesma transação; a linha não a guarda.
+CREATE TRIGGER TG_ORDEM_SERVICO_ACAO FOR ORDEM_SERVICO ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS
+BEGIN
+    IF (NEW.CHAVE_ACAO IS NOT NULL) THEN
+    BEGIN
+        INSERT INTO ACOES_GRAVADAS (CHAVE) VALUES (NEW.CHAVE_ACAO);
+        NEW.CHAVE_ACAO = NULL;
+    END
+END^
+
+CREATE TRIGGER TG_ENTRADA_ESTOQUE_ACAO FOR ENTRADA_ESTOQUE ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS
+BEGIN
+    IF (NEW.CHAVE_ACAO IS NOT NULL) THEN
+    BEGIN
+        INSERT INTO ACOES_GRAVADAS (CHAVE) VALUES (NEW.CHAVE_ACAO);
+        NEW.CHAVE_ACAO = NULL;
+    END
+END^
+
+CREATE TRIGGER TG_VENDA_ACAO FOR VENDA ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS
+BEGIN
+    IF (NEW.CHAVE_ACAO IS NOT NULL) THEN
+    BEGIN
+        INSERT INTO ACOES_GRAVADAS (CHAVE) VALUES (NEW.CHAVE_ACAO);
+        NEW.CHAVE_ACAO = NULL;
+    END
+END^
+
+CREATE TRIGGER TG_RECEBER_ACAO FOR RECEBER ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS
+BEGIN
+    IF (NEW.CHAVE_ACAO IS NOT NULL) THEN
+    BEGIN
+        INSERT INTO ACOES_GRAVADAS (CHAVE) VALUES (NEW.CHAVE_ACAO);
+        NEW.CHAVE_ACAO = NULL;
+    END
+END^
+
+CREATE TRIGGER TG_PEDIDO_DE_COMPRA_ACAO FOR PEDIDO_DE_COMPRA ACTIVE BEFORE INSERT OR UPDATE POSITION 30 AS
+BEGIN
+    IF (NEW.CHAVE_ACAO IS NOT NULL) THEN
+    BEGIN
+        INSERT INTO ACOES_GRAVADAS (CHAVE) VALUES (NEW.CHAVE_ACAO);
+        NEW.CHAVE_ACAO = NULL;
+    END
+END^
+
 SET TERM ; ^
 
 -- histórico do aparelho: OS anteriores com os mesmos algarismos do IMEI
@@ -876,7 +934,7 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 6, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 7, CURRENT_TIMESTAMP);
 
 COMMIT;
 

@@ -1,20 +1,24 @@
 // Ações do usuário gravadas uma vez só. A conexão pode cair depois de o servidor receber o commit e
 // antes de a resposta chegar: sem conferir, o programa diria "não gravada" de uma venda gravada e o
 // balconista a lançaria de novo. Cada ação grava uma chave única (ACOES_GRAVADAS) na mesma
-// transação; depois da queda, o programa reconecta e tenta gravar a mesma chave: chave repetida é a
-// prova de que a ação foi gravada, chave aceita (e desfeita) é a prova de que não foi.
+// transação (levada pelo comando que grava a linha principal da ação, ParametroDaChaveDaAcao);
+// depois da queda, o programa reconecta e tenta gravar a mesma chave: chave repetida é a prova de
+// que a ação foi gravada, chave aceita (e desfeita) é a prova de que não foi.
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QUuid>
 
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
+#include "core/u_Relogio.h"
 
 namespace {
 constexpr int kChaveDuplicada = -803;
 // quanto tempo se tenta reconectar e conferir antes de dizer que não deu para saber
 constexpr int kPrazoDaConferenciaMs = 10000;
 constexpr int kIntervaloMs = 250;
+constexpr int kDiasDasChaves = 30;
 
 const QStringList kGravarChave{QStringLiteral("INSERT INTO ACOES_GRAVADAS (CHAVE) VALUES (:CHAVE)")};
 
@@ -100,11 +104,15 @@ void TModuloDados::GravarAcao(const TAcaoUsuario& acao, const std::function<void
             abertas.append(ds);
     }
     const QString chave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_chaveDaAcao = chave;
+    const auto fim = qScopeGuard([this] { m_chaveDaAcao.clear(); });
     try {
         rodarTransacao([&] {
-            // primeiro a chave: uma repetição da ação já gravada para aqui
-            Executar(kGravarChave, {{QStringLiteral("CHAVE"), chave}});
+            m_chaveLevada = false;
             trabalho();
+            // nenhum comando da ação levou a chave: ela vai sozinha
+            if (!m_chaveLevada)
+                Executar(kGravarChave, {{QStringLiteral("CHAVE"), chave}});
         });
         return;
     } catch (const EConexaoPerdida&) {
@@ -124,4 +132,22 @@ void TModuloDados::GravarAcao(const TAcaoUsuario& acao, const std::function<void
         return;
     }
     throw EAcaoNaoGravada(acao.naoGravada.toStdString());
+}
+
+QPair<QString, QVariant> TModuloDados::ParametroDaChaveDaAcao()
+{
+    if (m_chaveDaAcao.isEmpty() || m_profundidadeTransacao == 0)
+        return {QStringLiteral("CHAVE_ACAO"), QVariant(QMetaType::fromType<QString>())};
+    m_chaveLevada = true;
+    return {QStringLiteral("CHAVE_ACAO"), m_chaveDaAcao};
+}
+
+void TModuloDados::LimparAcoesAntigas()
+{
+    try {
+        Executar({QStringLiteral("DELETE FROM ACOES_GRAVADAS WHERE GRAVADA_EM < :LIMITE")},
+                 {{QStringLiteral("LIMITE"), Agora().addDays(-kDiasDasChaves)}});
+    } catch (const EErroBanco&) {
+        // outra estação limpando ao mesmo tempo, ou uma base só de leitura: fica para a próxima vez
+    }
 }

@@ -109,7 +109,9 @@ TModuloDados::TModuloDados(QObject* parent) : QObject(parent)
     Qry_Usuarios = novoDataset(QStringLiteral("Qry_Usuarios"),
                                {QStringLiteral("SELECT CDLOGIN FROM USUARIOS ORDER BY CDLOGIN")});
     qry_Contas = novoDataset(QStringLiteral("qry_Contas"),
-                             {QStringLiteral("SELECT * FROM RECEBER WHERE CDCLIENTE=:CDCLIENTE")});
+                             {QStringLiteral("SELECT CDCONTROLE, CDCLIENTE, NRVENDA, DATA_DA_DIVIDA, DATA_RECEBIMENTO,"),
+                              QStringLiteral("  VALOR_DEVIDO, VALOR_PAGO"),
+                              QStringLiteral("FROM RECEBER WHERE CDCLIENTE=:CDCLIENTE")});
     Qry_CheckList = novoDataset(QStringLiteral("Qry_CheckList"), {QStringLiteral("SELECT * FROM CHECKLIST_PADRAO")});
     Qry_CheckLista_Entrada_OS =
         novoDataset(QStringLiteral("Qry_CheckLista_Entrada_OS"),
@@ -223,6 +225,7 @@ bool TModuloDados::DataModuleCreate()
         // sem as frases, as recusas chegam com o texto do motor
     }
     frasesDasRecusas().insert(this, frases);
+    LimparAcoesAntigas();
     return true;
 }
 

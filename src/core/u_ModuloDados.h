@@ -279,6 +279,14 @@ public:
     // Sem poder reconectar lança EConexaoPerdida e guarda a chave: a repetição da mesma ação
     // descobre primeiro se aquela foi gravada. Dentro de outra transação, só roda o trabalho.
     void GravarAcao(const TAcaoUsuario& acao, const std::function<void()>& trabalho);
+    // O parâmetro CHAVE_ACAO do comando que grava a linha principal da ação (coluna CHAVE_ACAO de
+    // ORDEM_SERVICO, VENDA, RECEBER, ENTRADA_ESTOQUE e PEDIDO_DE_COMPRA; o gatilho a passa para
+    // ACOES_GRAVADAS): a chave vai no comando que a ação já manda, sem um comando a mais. Fora de
+    // GravarAcao é nulo e o gatilho não grava nada.
+    QPair<QString, QVariant> ParametroDaChaveDaAcao();
+    // As chaves só servem para a conferência logo depois de uma queda: as de mais de 30 dias saem
+    // ao conectar, para a tabela não crescer sem fim.
+    void LimparAcoesAntigas();
     // Quanto uma ação espera pela trava de outra estação antes de desistir (EEsperaEsgotada).
     void DefinirLimiteDeEspera(std::chrono::milliseconds limite) { m_limiteEspera = limite; }
     // Testes: chamado logo antes de cada commit (o proxy dos testes corta a conexão ali).
@@ -493,7 +501,7 @@ public:
     void Gravar_Itens_da_Venda(int vNrVenda, int vCdProduto, double vValor_Produto, double vQTDE);
     // Reabre Qry_Itens_Venda com as linhas da venda (a linha de produto excluído não aparece).
     void AbrirItensVenda(int vNrVenda);
-    double TotaldaVenda(int vp_NrVenda); // soma de VALOR_PRODUTO x QTDE; 0 sem linhas
+    double TotaldaVenda(int vp_NrVenda);        // soma de VALOR_PRODUTO x QTDE; 0 sem linhas
     int QuantidadeDeItensDaVenda(int vNrVenda); // linhas lançadas na venda
     void AlterarQtdeeValorVENDA(int vControle, double vQtde, double vValorUnitario);
     void ExcluirItemDaVenda(int vControle);
@@ -665,6 +673,8 @@ private:
     std::unique_ptr<TVigiaEspera> m_vigia;
     std::function<void()> m_antesDoCommit;
     QHash<QString, QString> m_acoesPendentes; // identidade -> chave sem resposta
+    QString m_chaveDaAcao;                    // a de GravarAcao em curso
+    bool m_chaveLevada = false;               // algum comando da tentativa atual já levou a chave
     bool m_conexaoPerdida = false;
     QString m_nomeConexao;
     QString m_nomeEstacao;

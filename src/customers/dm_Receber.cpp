@@ -21,16 +21,19 @@ TAcaoUsuario quitacao(int conta)
 void TModuloDados::QuitartotalReceber(int vp_Cdcontrole)
 {
     GravarAcao(quitacao(vp_Cdcontrole), [&] {
-        Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = VALOR_DEVIDO WHERE CDCONTROLE=:CDCONTROLE")},
-                 {{QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+        Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = VALOR_DEVIDO, CHAVE_ACAO = :CHAVE_ACAO"),
+                  QStringLiteral("WHERE CDCONTROLE=:CDCONTROLE")},
+                 {{QStringLiteral("CDCONTROLE"), vp_Cdcontrole}, ParametroDaChaveDaAcao()});
     });
 }
 
 void TModuloDados::QuitarpartetotalReceber(int vp_Cdcontrole, double vp_valor_Pago)
 {
     GravarAcao(quitacao(vp_Cdcontrole), [&] {
-        Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = :VALOR_PAGO"),
+        Executar({QStringLiteral("UPDATE RECEBER SET VALOR_PAGO = :VALOR_PAGO, CHAVE_ACAO = :CHAVE_ACAO"),
                   QStringLiteral("WHERE CDCONTROLE=:CDCONTROLE")},
-                 {{QStringLiteral("VALOR_PAGO"), vp_valor_Pago}, {QStringLiteral("CDCONTROLE"), vp_Cdcontrole}});
+                 {{QStringLiteral("VALOR_PAGO"), vp_valor_Pago},
+                  {QStringLiteral("CDCONTROLE"), vp_Cdcontrole},
+                  ParametroDaChaveDaAcao()});
     });
 }

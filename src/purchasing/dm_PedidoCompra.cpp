@@ -15,16 +15,18 @@ void TModuloDados::GravarPedidodeCompra(int vCdCliente, const QString& vData_Ped
     GravarAcao(acao, [&] {
         Executar(
             {QStringLiteral("INSERT INTO PEDIDO_DE_COMPRA"),
-             QStringLiteral("(CDCLIENTE, DATA_PEDIDO, MARCA, MODELO, MATERIAL_PEDIDO, PEDIDOCOMPRADO, STATUS)"),
-             QStringLiteral("VALUES"),
-             QStringLiteral("(:CDCLIENTE, :DATA_PEDIDO, :MARCA, :MODELO, :MATERIAL_PEDIDO, :PEDIDOCOMPRADO, :STATUS)")},
+             QStringLiteral("(CDCLIENTE, DATA_PEDIDO, MARCA, MODELO, MATERIAL_PEDIDO, PEDIDOCOMPRADO, STATUS,"),
+             QStringLiteral(" CHAVE_ACAO)"), QStringLiteral("VALUES"),
+             QStringLiteral("(:CDCLIENTE, :DATA_PEDIDO, :MARCA, :MODELO, :MATERIAL_PEDIDO, :PEDIDOCOMPRADO, :STATUS,"),
+             QStringLiteral(" :CHAVE_ACAO)")},
             {{QStringLiteral("CDCLIENTE"), vCdCliente},
              {QStringLiteral("DATA_PEDIDO"), data},
              {QStringLiteral("MARCA"), vMarca},
              {QStringLiteral("MODELO"), vModelo},
              {QStringLiteral("MATERIAL_PEDIDO"), vMaterial_Pedido},
              {QStringLiteral("PEDIDOCOMPRADO"), vPedidoComprado},
-             {QStringLiteral("STATUS"), vStatus}});
+             {QStringLiteral("STATUS"), vStatus},
+             ParametroDaChaveDaAcao()});
     });
 }
 
@@ -38,12 +40,14 @@ void TModuloDados::AlterarPedidoCompra(int vControle, const QString& vMarca, con
         [&] {
             Executar({QStringLiteral("UPDATE PEDIDO_DE_COMPRA SET"), QStringLiteral("MARCA = :MARCA,"),
                       QStringLiteral("MODELO = :MODELO,"), QStringLiteral("MATERIAL_PEDIDO = :MATERIAL_PEDIDO,"),
-                      QStringLiteral("STATUS = :STATUS"), QStringLiteral("WHERE CDCONTROLE = :CDCONTROLE")},
+                      QStringLiteral("STATUS = :STATUS,"), QStringLiteral("CHAVE_ACAO = :CHAVE_ACAO"),
+                      QStringLiteral("WHERE CDCONTROLE = :CDCONTROLE")},
                      {{QStringLiteral("MARCA"), vMarca},
                       {QStringLiteral("MODELO"), vModelo},
                       {QStringLiteral("MATERIAL_PEDIDO"), vItens},
                       {QStringLiteral("STATUS"), vStatus},
-                      {QStringLiteral("CDCONTROLE"), vControle}});
+                      {QStringLiteral("CDCONTROLE"), vControle},
+                      ParametroDaChaveDaAcao()});
         });
 }
 
@@ -56,10 +60,11 @@ void TModuloDados::ExcluirPedidodeCompra(int vControle)
 
 TPedidoCompra TModuloDados::FPedidoCompra(int vControle)
 {
-    const QSqlRecord r = LerRegistro({QStringLiteral("SELECT PC.*, C.NOME FROM"), QStringLiteral("PEDIDO_DE_COMPRA PC,"),
-                                      QStringLiteral("CLIENTES C"), QStringLiteral("WHERE C.CDCONTROLE = PC.CDCLIENTE"),
-                                      QStringLiteral("AND PC.CDCONTROLE = :CDCONTROLE")},
-                                     {{QStringLiteral("CDCONTROLE"), vControle}});
+    const QSqlRecord r =
+        LerRegistro({QStringLiteral("SELECT PC.*, C.NOME FROM"), QStringLiteral("PEDIDO_DE_COMPRA PC,"),
+                     QStringLiteral("CLIENTES C"), QStringLiteral("WHERE C.CDCONTROLE = PC.CDCLIENTE"),
+                     QStringLiteral("AND PC.CDCONTROLE = :CDCONTROLE")},
+                    {{QStringLiteral("CDCONTROLE"), vControle}});
     TPedidoCompra p;
     p.var_CDCONTROLE = r.value(QStringLiteral("CDCONTROLE")).toInt();
     p.var_CDCLIENTE = r.value(QStringLiteral("CDCLIENTE")).toInt();

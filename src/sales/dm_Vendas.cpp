@@ -71,15 +71,18 @@ void TModuloDados::Gravar_Venda(int vNrVenda, const QDate& vData_Venda, const QS
         [&] {
             Executar(
                 {QStringLiteral("INSERT INTO VENDA"),
-                 QStringLiteral("(NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO, VALOR_DESCONTO)"),
+                 QStringLiteral(
+                     "(NRVENDA, DATA_VENDA, CLIENTE, CDCLIENTE, FORMA_PAGAMENTO, VALOR_DESCONTO, CHAVE_ACAO)"),
                  QStringLiteral("VALUES"),
-                 QStringLiteral("(:NRVENDA, :DATA_VENDA, :CLIENTE, :CDCLIENTE, :FORMA_PAGAMENTO, :VALOR_DESCONTO)")},
+                 QStringLiteral("(:NRVENDA, :DATA_VENDA, :CLIENTE, :CDCLIENTE, :FORMA_PAGAMENTO, :VALOR_DESCONTO,"),
+                 QStringLiteral(" :CHAVE_ACAO)")},
                 {{QStringLiteral("NRVENDA"), vNrVenda},
                  {QStringLiteral("DATA_VENDA"), vData_Venda},
                  {QStringLiteral("CLIENTE"), vCliente},
                  {QStringLiteral("CDCLIENTE"), vCdCliente},
                  {QStringLiteral("FORMA_PAGAMENTO"), vForma_Pagamento},
-                 {QStringLiteral("VALOR_DESCONTO"), vValor_Desconto}});
+                 {QStringLiteral("VALOR_DESCONTO"), vValor_Desconto},
+                 ParametroDaChaveDaAcao()});
             liberarNumero(TNumeroAberto::Venda, vNrVenda);
         });
 }

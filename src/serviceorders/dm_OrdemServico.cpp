@@ -70,24 +70,24 @@ int numeroEntregue(TModuloDados& dm, int reservado)
 void TModuloDados::IncrementaNovaOrdemnoControle()
 {
     // o número não sai do contador; ele só registra o último entregue, a quem e quando
-    Executar({QStringLiteral("UPDATE"), QStringLiteral("CONTROLE_ORDENS"), QStringLiteral("SET"),
-              QStringLiteral("NRO_DA_ULTIMA_ORDEM = :NRO_DA_ULTIMA_ORDEM,"),
-              QStringLiteral("COMPUTADOR_GEROU = :COMPUTADOR_GEROU,"),
-              QStringLiteral("DATAEHORAGERACAO = :DATAEHORAGERACAO")},
-             {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"),
-               numeroEntregue(*this, numeroReservado(TNumeroAberto::OrdemServico))},
-              {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
-              {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
+    Executar(
+        {QStringLiteral("UPDATE"), QStringLiteral("CONTROLE_ORDENS"), QStringLiteral("SET"),
+         QStringLiteral("NRO_DA_ULTIMA_ORDEM = :NRO_DA_ULTIMA_ORDEM,"),
+         QStringLiteral("COMPUTADOR_GEROU = :COMPUTADOR_GEROU,"),
+         QStringLiteral("DATAEHORAGERACAO = :DATAEHORAGERACAO")},
+        {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"), numeroEntregue(*this, numeroReservado(TNumeroAberto::OrdemServico))},
+         {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
+         {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
 }
 
 void TModuloDados::CriaNovoControleOrdem()
 {
-    Executar({QStringLiteral("INSERT INTO CONTROLE_ORDENS(NRO_DA_ULTIMA_ORDEM, COMPUTADOR_GEROU, DATAEHORAGERACAO)"),
-              QStringLiteral("VALUES (:NRO_DA_ULTIMA_ORDEM, :COMPUTADOR_GEROU, :DATAEHORAGERACAO)")},
-             {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"),
-               numeroEntregue(*this, numeroReservado(TNumeroAberto::OrdemServico))},
-              {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
-              {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
+    Executar(
+        {QStringLiteral("INSERT INTO CONTROLE_ORDENS(NRO_DA_ULTIMA_ORDEM, COMPUTADOR_GEROU, DATAEHORAGERACAO)"),
+         QStringLiteral("VALUES (:NRO_DA_ULTIMA_ORDEM, :COMPUTADOR_GEROU, :DATAEHORAGERACAO)")},
+        {{QStringLiteral("NRO_DA_ULTIMA_ORDEM"), numeroEntregue(*this, numeroReservado(TNumeroAberto::OrdemServico))},
+         {QStringLiteral("COMPUTADOR_GEROU"), PegaONomedoComputador()},
+         {QStringLiteral("DATAEHORAGERACAO"), QDateTime(Hoje(), QTime(0, 0))}});
 }
 
 int TModuloDados::RetornaUltimaOrdem()
@@ -130,14 +130,14 @@ void TModuloDados::GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, c
                      "  IMEI, OBSERVACAO, SEM_CHIP, NAO_LIGA, CARREGADOR, SEM_TAMPA_BATERIA, CARTAO_MEMORIA,"),
                  QStringLiteral(
                      "  LENTE_RISCADA, LENTE_TRINCADA, DISPLAY_TRINCADO, CARCACA_TRINCADA, CARCACA_RISCADA,"),
-                 QStringLiteral("  VALOR_TOTAL, FUNCIONARIO, COMPUTADOR, SENHA, SIMBOLO_ACESSO)"),
+                 QStringLiteral("  VALOR_TOTAL, FUNCIONARIO, COMPUTADOR, SENHA, SIMBOLO_ACESSO, CHAVE_ACAO)"),
                  QStringLiteral("VALUES"),
                  QStringLiteral("(:NROS, :CDCLIENTE, :DATAOS, :STATUS, :TPAPARELHO, :MARCA, :MODELO,"),
                  QStringLiteral(
                      "  :IMEI, :OBSERVACAO, :SEM_CHIP, :NAO_LIGA, :CARREGADOR, :SEM_TAMPA_BATERIA, :CARTAO_MEMORIA,"),
                  QStringLiteral(
                      "  :LENTE_RISCADA, :LENTE_TRINCADA, :DISPLAY_TRINCADO, :CARCACA_TRINCADA, :CARCACA_RISCADA,"),
-                 QStringLiteral("  :VALOR_TOTAL, :FUNCIONARIO, :COMPUTADOR, :SENHA, :SIMBOLO_ACESSO)")},
+                 QStringLiteral("  :VALOR_TOTAL, :FUNCIONARIO, :COMPUTADOR, :SENHA, :SIMBOLO_ACESSO, :CHAVE_ACAO)")},
                 {{QStringLiteral("NROS"), vNROS},
                  {QStringLiteral("CDCLIENTE"), vCDCLIENTE},
                  {QStringLiteral("DATAOS"), dataOS},
@@ -161,7 +161,8 @@ void TModuloDados::GravarOS(int vNROS, int vCDCLIENTE, const QString& vDATAOS, c
                  {QStringLiteral("FUNCIONARIO"), vFUNCIONARIO},
                  {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()},
                  {QStringLiteral("SENHA"), vSENHA},
-                 {QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)}});
+                 {QStringLiteral("SIMBOLO_ACESSO"), blob(vSIMBOLO_ACESSO)},
+                 ParametroDaChaveDaAcao()});
             liberarNumero(TNumeroAberto::OrdemServico, vNROS);
         });
 }
@@ -207,7 +208,8 @@ void TModuloDados::AlterarOS(const QString& vNROS, const QString& vSTATUS, const
                        QStringLiteral("    FORMA_PAGAMENTO   = :FORMA_PAGAMENTO,"),
                        QStringLiteral("    VALOR_PAGO        = :VALOR_PAGO,"),
                        QStringLiteral("    SENHA             = :SENHA,"),
-                       QStringLiteral("    SIMBOLO_ACESSO    = :SIMBOLO_ACESSO")};
+                       QStringLiteral("    SIMBOLO_ACESSO    = :SIMBOLO_ACESSO,"),
+                       QStringLiteral("    CHAVE_ACAO        = :CHAVE_ACAO")};
     TParametros parametros{{QStringLiteral("STATUS"), vSTATUS},
                            {QStringLiteral("TPAPARELHO"), vTPAPARELHO},
                            {QStringLiteral("MARCA"), vMARCA},
@@ -256,7 +258,7 @@ void TModuloDados::AlterarOS(const QString& vNROS, const QString& vSTATUS, const
     const QString nr = QString::number(nros);
     GravarAcao({QStringLiteral("ALT OS ") + nr, QStringLiteral("Alteração da OS nº %1 gravada.").arg(nr),
                 QStringLiteral("A alteração da OS nº %1 não foi gravada; os dados continuam na tela.").arg(nr)},
-               [&] { Executar(linhas, parametros); });
+               [&] { Executar(linhas, parametros + TParametros{ParametroDaChaveDaAcao()}); });
 }
 
 TOrdemServico TModuloDados::FOrdemServico(int vNROS)

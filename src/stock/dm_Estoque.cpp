@@ -100,11 +100,12 @@ void TModuloDados::LancarEntradaEstoque(int vp_CdProduto, double vp_Valor_de_Cus
         QStringLiteral("Entrada de estoque do produto nº %1 gravada.").arg(nr),
         QStringLiteral("A entrada de estoque do produto nº %1 não foi gravada; os dados continuam na tela.").arg(nr)};
     GravarAcao(acao, [&] {
-        Executar({QStringLiteral("INSERT INTO ENTRADA_ESTOQUE(DATA, CDPRODUTO, QTDE, VALOR_DE_CUSTO)"),
-                  QStringLiteral("VALUES"), QStringLiteral("(:DATA, :CDPRODUTO, :QTDE, :VALOR_DE_CUSTO)")},
+        Executar({QStringLiteral("INSERT INTO ENTRADA_ESTOQUE(DATA, CDPRODUTO, QTDE, VALOR_DE_CUSTO, CHAVE_ACAO)"),
+                  QStringLiteral("VALUES"), QStringLiteral("(:DATA, :CDPRODUTO, :QTDE, :VALOR_DE_CUSTO, :CHAVE_ACAO)")},
                  {{QStringLiteral("DATA"), vp_Data},
                   {QStringLiteral("CDPRODUTO"), vp_CdProduto},
                   {QStringLiteral("QTDE"), vp_Qtde},
-                  {QStringLiteral("VALOR_DE_CUSTO"), vp_Valor_de_Custo}});
+                  {QStringLiteral("VALOR_DE_CUSTO"), vp_Valor_de_Custo},
+                  ParametroDaChaveDaAcao()});
     });
 }

@@ -286,6 +286,15 @@ private slots:
             QVERIFY(!naoGravada.isEmpty());
         if (corte == int(ProxyTcp::Corte::DepoisDaResposta))
             QVERIFY(naoGravada.isEmpty());
+        // a chave de cada ação vai para ACOES_GRAVADAS pelo gatilho; nenhuma linha a guarda
+        QStringList somas;
+        for (const char* tabela : {"ORDEM_SERVICO", "VENDA", "RECEBER", "ENTRADA_ESTOQUE", "PEDIDO_DE_COMPRA"})
+            somas
+                << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE CHAVE_ACAO IS NOT NULL)").arg(QLatin1String(tabela));
+        QCOMPARE(amb.valor(QStringLiteral("SELECT ") + somas.join(QStringLiteral(" + ")) +
+                           QStringLiteral(" FROM RDB$DATABASE"))
+                     .toInt(),
+                 0);
     }
 
     void mensagensDaVenda()
