@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -523,6 +524,59 @@ QPageLayout LayoutDa(const TPagina& pagina)
                        QPageLayout::Millimeter);
 }
 
+// Glifos de textos seguidos com a mesma fonte e cor, pintados numa chamada só: o PDF escreve o
+// começo de cada texto (cor, fonte, matriz) uma vez por chamada, e um relatório longo tem milhares.
+class TGlifosJuntos
+{
+public:
+    void acrescentar(QPainter& p, const QGlyphRun& glifos, const QPointF& origem, const QColor& cor)
+    {
+        if (glifos.flags() != QGlyphRun::GlyphRunFlags()) {
+            // sublinhado, riscado, da direita para a esquerda: sozinho, como veio
+            descarregar(p);
+            TrocarCaneta(p, cor);
+            p.drawGlyphRun(origem, glifos);
+            return;
+        }
+        const QRawFont fonte = glifos.rawFont();
+        if (!m_indices.isEmpty() && (cor != m_cor || !(fonte == m_fonte)))
+            descarregar(p);
+        if (m_indices.isEmpty()) {
+            m_fonte = fonte;
+            m_cor = cor;
+        }
+        m_indices += glifos.glyphIndexes();
+        for (const QPointF& posicao : glifos.positions())
+            m_posicoes << posicao + origem;
+    }
+
+    void descarregar(QPainter& p)
+    {
+        if (m_indices.isEmpty())
+            return;
+        QGlyphRun juntos;
+        juntos.setRawFont(m_fonte);
+        juntos.setGlyphIndexes(m_indices);
+        juntos.setPositions(m_posicoes);
+        TrocarCaneta(p, m_cor);
+        p.drawGlyphRun(QPointF(0, 0), juntos);
+        m_indices.clear();
+        m_posicoes.clear();
+    }
+
+    static void TrocarCaneta(QPainter& p, const QColor& cor)
+    {
+        if (p.pen().color() != cor || p.pen().style() != Qt::SolidLine)
+            p.setPen(cor);
+    }
+
+private:
+    QRawFont m_fonte;
+    QColor m_cor;
+    QList<quint32> m_indices;
+    QList<QPointF> m_posicoes;
+};
+
 void DesenharMoldura(QPainter& p, const TElemento& e, const TConversor& c)
 {
     const QRectF r = c.ret(e.ret);
@@ -535,9 +589,21 @@ void DesenharMoldura(QPainter& p, const TElemento& e, const TConversor& c)
     }
 }
 
-void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c)
+// O texto vai pelos glifos montados na paginação.
+bool PorGlifos(const TItemImpresso& item, const TConversor& c)
+{
+    return c.glifos && item.tipo() == TTipoElemento::Texto && !item.linhas.isEmpty() &&
+           item.montadas.size() == item.linhas.size() &&
+           std::all_of(item.montadas.cbegin(), item.montadas.cend(), [](const auto& m) { return m->montada; });
+}
+
+void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c, TGlifosJuntos& juntos)
 {
     const TElemento& e = item.elemento;
+    const bool porGlifos = PorGlifos(item, c);
+    // o que não é glifo é pintado depois dos textos que vieram antes, na ordem da página
+    if (!porGlifos || e.borda || e.corFundo.isValid())
+        juntos.descarregar(p);
     switch (e.tipo) {
     case TTipoElemento::Linha:
         p.setPen(QPen(e.corLinha, c.traco(e.espessura), Qt::SolidLine, Qt::FlatCap));
@@ -585,12 +651,7 @@ void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c)
             break;
         const double alturaLinha = item.retTexto.height() / item.linhas.size();
         const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
-        const bool porGlifos =
-            c.glifos && item.montadas.size() == item.linhas.size() &&
-            std::all_of(item.montadas.cbegin(), item.montadas.cend(), [](const auto& m) { return m->montada; });
         if (porGlifos) {
-            if (p.pen().color() != e.fonte.cor || p.pen().style() != Qt::SolidLine)
-                p.setPen(e.fonte.cor);
             for (int i = 0; i < item.montadas.size(); ++i) {
                 const TLinhaMontada& linha = *item.montadas.at(i);
                 double x = item.retTexto.left();
@@ -600,7 +661,7 @@ void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c)
                     x += (item.retTexto.width() - linha.largura) / 2;
                 const QPointF origem = c.ponto(QPointF(x, item.retTexto.top() + i * alturaLinha));
                 for (const QGlyphRun& glifos : linha.glifos)
-                    p.drawGlyphRun(origem, glifos);
+                    juntos.acrescentar(p, glifos, origem, e.fonte.cor);
             }
             break;
         }
@@ -813,8 +874,10 @@ bool Desenhar(const QVector<TPagina>& paginas, QPagedPaintDevice& dispositivo)
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        TGlifosJuntos juntos;
         for (const TItemImpresso& item : pagina.itens)
-            DesenharItem(p, item, c);
+            DesenharItem(p, item, c, juntos);
+        juntos.descarregar(p);
         p.restore();
     }
     return p.end();

@@ -702,6 +702,11 @@ void TesteRelatorio::glifosProntosComoOTexto()
                         : b.texto(20, 5, 120, 40, texto, TFonte(familia, 11, estilo, QColor(20, 60, 140)),
                                   Qt::Alignment(alinhamento));
     e.borda = true;
+    // uma linha de relatório ao lado: textos seguidos, os de mesma fonte e cor vão numa chamada só
+    b.texto(0, 48, 60, 5, texto, TFonte(familia, 9, estilo));
+    b.texto(60, 48, 30, 5, QStringLiteral("19748"), TFonte(familia, 9, estilo), Qt::AlignRight);
+    b.texto(95, 48, 45, 5, QStringLiteral("1.430,00"), TFonte(familia, 9, estilo, Qt::red), Qt::AlignRight);
+    b.texto(140, 48, 50, 5, QStringLiteral("Total"), TFonte(familia, 9, estilo), Qt::AlignHCenter);
     rel.titulo = b;
     const QVector<TPagina> paginas = rel.paginar();
     QVector<TPagina> peloTexto = paginas;
@@ -712,7 +717,7 @@ void TesteRelatorio::glifosProntosComoOTexto()
                 i.montadas.clear();
                 ++textos;
             }
-    QCOMPARE(textos, 1);
+    QCOMPARE(textos, 5);
 
     QTemporaryDir dir;
     const QString glifos = dir.filePath(QStringLiteral("glifos.pdf"));
