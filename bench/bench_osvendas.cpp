@@ -391,12 +391,14 @@ void RegistrarClientes(const TAmostra& a)
     };
     // o que se digita no nome do cadastro de clientes; cada letra refaz a busca
     const TBusca buscas[] = {
-        {"BuscarCliente 2 letras (\"MA\"), 100 primeiras", "MA", 50, ""},
-        {"BuscarCliente 5 letras (\"SOUZA\"), 100 primeiras", "SOUZA", 50, ""},
-        {"BuscarCliente 5 letras, nome pouco comum (\"MARCO\"), 100 primeiras", "MARCO", 50, "0,7% dos nomes"},
+        {"BuscarCliente 2 letras (\"MA\"), 100 primeiras", "MA", 16, ""},
+        {"BuscarCliente 5 letras (\"SOUZA\"), 100 primeiras", "SOUZA", 16, ""},
+        {"BuscarCliente 5 letras, nome pouco comum (\"MARCO\"), 100 primeiras", "MARCO", 16, "0,7% dos nomes"},
+        {"BuscarCliente prenome, nomes juntos no meio da lista (\"PAULO\"), 100 primeiras", "PAULO", 16, ""},
+        {"BuscarCliente prenome muito comum (\"MARIA\"), 100 primeiras", "MARIA", 16, ""},
         {"BuscarCliente sem nenhum nome (\"XQZW\")", "XQZW", 16, ""},
         {"BuscarCliente 2 letras sem nenhum nome (\"XQ\")", "XQ", 16, ""},
-        {"BuscarCliente trechos comuns, nome que não existe (\"MARIA SOUZA SILVA\")", "MARIA SOUZA SILVA", 16, ""},
+        {"BuscarCliente trechos comuns (\"MARIA SOUZA SILVA\")", "MARIA SOUZA SILVA", 16, ""},
     };
     for (const TBusca& b : buscas) {
         TOperacao op;
@@ -428,7 +430,7 @@ void RegistrarClientes(const TAmostra& a)
 
     // gravar um cliente grava também os trechos do nome (gatilho); a linha sai fora do tempo
     TOperacao gravar;
-    gravar.nome = "GravarCliente (com os trechos do nome)";
+    gravar.nome = "GravarCliente (com os restos do nome na busca)";
     gravar.alvoMs = 5;
     gravar.iteracoes = 100;
     const QString insercao =

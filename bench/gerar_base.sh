@@ -90,7 +90,7 @@ INPUT '$RAIZ/bench/gerar_base.sql';
 EOF
 rodar "clientes" < <(em_blocos BENCH_CLIENTES "$NC" 10000)
 if [ "$SO_CLIENTES" = 1 ]; then
-    rodar "estatísticas" <<<"SET STATISTICS INDEX IDX_CLIENTES_NOME; SET STATISTICS INDEX IDX_BUSCA_TRECHOS;"
+    rodar "estatísticas" <<<"SET STATISTICS INDEX IDX_CLIENTES_NOME; SET STATISTICS INDEX IDX_BUSCA_SUFIXOS;"
 else
 rodar "empresa, fornecedores, produtos" <<EOF
 EXECUTE PROCEDURE BENCH_CADASTROS;

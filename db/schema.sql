@@ -779,46 +779,43 @@ SELECT
 FROM PEDIDO_DE_COMPRA PC
 LEFT JOIN CLIENTES C ON C.CDCONTROLE = PC.CDCLIENTE;
 
--- Busca por trecho do nome (clientes e fornecedores). Cada nome guarda aqui os seus
--- trechos de até três letras, um por posição (o último com ASCII_CHAR(1) no fim, para que todo
--- par de letras seja o começo de um trecho), cada trecho uma vez por nome. O índice em
--- (TABELA, TRECHO, NOME, CHAVE) dá, para um trecho, os nomes que o contêm já na ordem do nome:
--- a busca lê só os nomes com o trecho mais raro do texto digitado e confere o LIKE inteiro neles.
+-- Busca por trecho do nome (clientes e fornecedores). Cada nome guarda aqui, para cada posição que
+-- não é espaço, o resto do nome a partir dali, cortado em 20 letras (SUFIXO), com o nome ao lado
+-- (fora do índice: ordenar os achados não lê o cadastro). Todo nome que contém um texto tem um
+-- resto que começa por ele: o índice em (TABELA, SUFIXO) acha esses nomes com um STARTING WITH,
+-- sem ler os outros (um texto que não existe custa uma leitura do índice).
 -- TABELA: 'C' clientes, 'F' fornecedores.
-CREATE TABLE BUSCA_TRECHOS (
+CREATE TABLE BUSCA_SUFIXOS (
     TABELA CHAR(1) NOT NULL,
-    TRECHO VARCHAR(3) NOT NULL,
+    SUFIXO VARCHAR(20) NOT NULL,
     NOME   VARCHAR(80) NOT NULL,
     CHAVE  INTEGER NOT NULL
 );
 
-CREATE INDEX IDX_BUSCA_TRECHOS ON BUSCA_TRECHOS (TABELA, TRECHO, NOME, CHAVE);
+CREATE INDEX IDX_BUSCA_SUFIXOS ON BUSCA_SUFIXOS (TABELA, SUFIXO);
 
 SET TERM ^ ;
 
--- INCLUIR = 1 grava os trechos do nome; 0 apaga os que esse nome gravou.
+-- INCLUIR = 1 grava os restos do nome; 0 apaga os que esse nome gravou.
 CREATE PROCEDURE BUSCA_TRECHOS_GRAVAR (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80), INCLUIR SMALLINT)
 AS
-DECLARE S VARCHAR(81);
-DECLARE G VARCHAR(3);
 DECLARE I INTEGER;
 DECLARE N INTEGER;
 BEGIN
     IF (NOME IS NULL OR CHAVE IS NULL) THEN EXIT;
     N = CHAR_LENGTH(NOME);
-    S = NOME || ASCII_CHAR(1);
     I = 1;
     WHILE (I <= N) DO
     BEGIN
-        G = SUBSTRING(S FROM I FOR 3);
-        -- um trecho repetido no nome fica uma vez só (a busca não devolve o nome duas vezes)
-        IF (POSITION(G IN S) = I) THEN
+        -- a busca tira os espaços da ponta do texto: o resto a partir de um espaço não é procurado
+        IF (SUBSTRING(NOME FROM I FOR 1) <> ' ') THEN
         BEGIN
             IF (INCLUIR = 1) THEN
-                INSERT INTO BUSCA_TRECHOS (TABELA, TRECHO, NOME, CHAVE) VALUES (:TABELA, :G, :NOME, :CHAVE);
+                INSERT INTO BUSCA_SUFIXOS (TABELA, SUFIXO, NOME, CHAVE)
+                VALUES (:TABELA, SUBSTRING(:NOME FROM :I FOR 20), :NOME, :CHAVE);
             ELSE
-                DELETE FROM BUSCA_TRECHOS T
-                WHERE T.TABELA = :TABELA AND T.TRECHO = :G AND T.NOME = :NOME AND T.CHAVE = :CHAVE;
+                DELETE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA = :TABELA AND T.SUFIXO = SUBSTRING(:NOME FROM :I FOR 20) AND T.CHAVE = :CHAVE;
         END
         I = I + 1;
     END
@@ -826,77 +823,96 @@ END^
 
 -- As chaves dos nomes que contêm TEXTO, na ordem do nome: as mesmas linhas, na mesma ordem, de
 -- NOME LIKE '%TEXTO%' ORDER BY NOME.
-CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200))
+CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 4000,
+                                        JANELA INTEGER = 5000)
 RETURNS (CHAVE INTEGER)
 AS
 DECLARE PADRAO VARCHAR(202);
-DECLARE N INTEGER;
-DECLARE I INTEGER;
+DECLARE INICIO VARCHAR(20);
 DECLARE Q INTEGER;
-DECLARE MENOR INTEGER;
-DECLARE G VARCHAR(3);
-DECLARE MELHOR VARCHAR(3);
 DECLARE NOME VARCHAR(80);
+DECLARE K INTEGER;
+DECLARE LIDOS INTEGER;
+DECLARE ACHADOS INTEGER;
+DECLARE ULTIMO VARCHAR(80);
 BEGIN
     PADRAO = '%' || TEXTO || '%';
-    N = COALESCE(CHAR_LENGTH(TEXTO), 0);
     -- com % ou _ o texto é um padrão do LIKE, não um trecho: vai pelo LIKE inteiro
-    IF (N > 0 AND POSITION('%' IN TEXTO) = 0 AND POSITION('_' IN TEXTO) = 0) THEN
+    IF (TEXTO IS NULL OR POSITION('%' IN TEXTO) > 0 OR POSITION('_' IN TEXTO) > 0) THEN
+        INICIO = '';
+    ELSE
+        -- todo nome que contém o texto tem um resto que começa por ele sem os espaços das pontas
+        -- (cortado em 20); o LIKE confere o texto inteiro em cada um
+        INICIO = TRIM(LEFT(TRIM(TEXTO), 20));
+    IF (INICIO <> '') THEN
     BEGIN
-        IF (N >= 3) THEN
+        -- poucos nomes (menos de POUCOS restos): ler esses e ordenar
+        SELECT COUNT(*) FROM (SELECT FIRST (:POUCOS) 1 AS X FROM BUSCA_SUFIXOS T
+                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
+        INTO :Q;
+        IF (Q < POUCOS) THEN
         BEGIN
-            -- o trecho mais raro do texto (contado até 300: basta saber qual é raro); no empate
-            -- fica o último: o começo de um nome (MAR, JOS) é o que mais se repete
-            MENOR = -1;
-            I = 1;
-            WHILE (I <= N - 2) DO
-            BEGIN
-                G = SUBSTRING(TEXTO FROM I FOR 3);
-                SELECT COUNT(*) FROM (SELECT FIRST 300 1 AS X FROM BUSCA_TRECHOS T
-                                      WHERE T.TABELA = :TABELA AND T.TRECHO = :G)
-                INTO :Q;
-                IF (Q = 0) THEN EXIT;
-                IF (MENOR < 0 OR Q <= MENOR) THEN
-                BEGIN
-                    MENOR = Q;
-                    MELHOR = G;
-                END
-                I = I + 1;
-            END
-            FOR SELECT T.CHAVE FROM BUSCA_TRECHOS T
-                WHERE T.TABELA = :TABELA AND T.TRECHO = :MELHOR AND T.NOME LIKE :PADRAO
-                PLAN (T ORDER IDX_BUSCA_TRECHOS INDEX (IDX_BUSCA_TRECHOS))
-                ORDER BY T.TABELA, T.TRECHO, T.NOME, T.CHAVE
-                INTO :CHAVE
+            FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                ORDER BY 1, 2
+                INTO :NOME, :CHAVE
             DO
                 SUSPEND;
             EXIT;
         END
-        -- uma ou duas letras (sem espaço no fim, que o STARTING WITH não distingue): se poucos
-        -- nomes as têm, lê esses e ordena; se muitos, o índice do nome acha as primeiras logo
-        IF (RIGHT(TEXTO, 1) <> ' ') THEN
+    END
+    -- muitos nomes, ou um padrão: pelo índice do nome, conferindo cada um. Se JANELA nomes seguidos
+    -- não dão 100 linhas (a primeira tela), os que têm o texto estão juntos mais adiante (um primeiro nome, como
+    -- PAULO): o resto sai dos restos achados, ordenados, depois do último nome lido
+    LIDOS = 0;
+    ACHADOS = 0;
+    ULTIMO = NULL;
+    IF (TABELA = 'C') THEN
+        FOR SELECT C.NOME, C.CDCONTROLE FROM CLIENTES C ORDER BY C.NOME INTO :NOME, :K DO
         BEGIN
-            SELECT COUNT(*) FROM (SELECT FIRST 300 1 AS X FROM BUSCA_TRECHOS T
-                                  WHERE T.TABELA = :TABELA AND T.TRECHO STARTING WITH :TEXTO)
-            INTO :Q;
-            IF (Q < 300) THEN
+            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                LEAVE;
+            IF (NOME LIKE PADRAO) THEN
             BEGIN
-                FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_TRECHOS T
-                    WHERE T.TABELA = :TABELA AND T.TRECHO STARTING WITH :TEXTO AND T.NOME LIKE :PADRAO
-                    ORDER BY T.NOME, T.CHAVE
-                    INTO :NOME, :CHAVE
-                DO
-                    SUSPEND;
-                EXIT;
+                CHAVE = K;
+                SUSPEND;
+                ACHADOS = ACHADOS + 1;
+            END
+            LIDOS = LIDOS + 1;
+            IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+            BEGIN
+                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                    ULTIMO = NOME;
+                LIDOS = 0;
+                ACHADOS = 0;
             END
         END
-    END
-    IF (TABELA = 'C') THEN
-        FOR SELECT C.CDCONTROLE FROM CLIENTES C WHERE C.NOME LIKE :PADRAO ORDER BY C.NOME INTO :CHAVE DO
-            SUSPEND;
     ELSE IF (TABELA = 'F') THEN
-        FOR SELECT F.CDCONTROLE FROM FORNECEDOR F WHERE F.RAZAOSOCIAL LIKE :PADRAO ORDER BY F.RAZAOSOCIAL
-            INTO :CHAVE
+        FOR SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL INTO :NOME, :K DO
+        BEGIN
+            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                LEAVE;
+            IF (NOME LIKE PADRAO) THEN
+            BEGIN
+                CHAVE = K;
+                SUSPEND;
+                ACHADOS = ACHADOS + 1;
+            END
+            LIDOS = LIDOS + 1;
+            IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+            BEGIN
+                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                    ULTIMO = NOME;
+                LIDOS = 0;
+                ACHADOS = 0;
+            END
+        END
+    IF (ULTIMO IS NOT NULL) THEN
+        FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+            WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+            AND T.NOME > :ULTIMO
+            ORDER BY 1, 2
+            INTO :NOME, :CHAVE
         DO
             SUSPEND;
 END^

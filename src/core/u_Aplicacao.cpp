@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QLocale>
+#include <QElapsedTimer>
+#include <QThread>
 #include <exception>
 #include <unistd.h>
 
@@ -49,6 +51,22 @@ void PrepararAmbienteFirebird()
     QDir().mkpath(pasta);
     QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("FIREBIRD_LOCK", pasta.toLocal8Bit());
+}
+
+void EsperarMotorEmbutido()
+{
+    auto linhas = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+    QElapsedTimer total, parado;
+    total.start();
+    parado.start();
+    for (uint antes = linhas(); total.elapsed() < 3000 && parado.elapsed() < 100;) {
+        QThread::msleep(5);
+        const uint agora = linhas();
+        if (agora != antes) {
+            antes = agora;
+            parado.restart();
+        }
+    }
 }
 
 QIcon IconeDoPrograma()

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/u_BuscaAdiada.h"
 #include "core/u_Dataset.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Mascaras.h"
@@ -33,6 +34,7 @@ TCaixaPesquisa::TCaixaPesquisa(QWidget* pai) : QWidget(pai)
     setFocusProxy(m_editor);
     setFocusPolicy(m_editor->focusPolicy());
 
+    m_busca = new TBuscaAdiada(m_editor, [this](const QString& texto) { buscarDigitado(texto); });
     connect(m_editor, &QLineEdit::textEdited, this, &TCaixaPesquisa::digitado);
     connect(m_botao, &QToolButton::clicked, this, [this] { pesquisar(); });
     m_editor->installEventFilter(this);
@@ -71,6 +73,7 @@ QString TCaixaPesquisa::texto() const
 
 void TCaixaPesquisa::setTexto(const QString& texto)
 {
+    m_busca->cancelar();
     m_editor->setText(texto);
     m_anterior = m_editor->text();
 }
@@ -95,9 +98,19 @@ bool TCaixaPesquisa::garantirAberto()
 
 void TCaixaPesquisa::digitado(const QString& texto)
 {
-    const bool apagou = texto.size() < m_anterior.size();
+    m_apagou = texto.size() < m_anterior.size();
     m_anterior = texto;
-    if (texto.isEmpty())
+    if (texto.isEmpty()) {
+        m_busca->cancelar();
+        return;
+    }
+    m_busca->pedir(texto);
+}
+
+void TCaixaPesquisa::buscarDigitado(const QString& texto)
+{
+    // o campo mudou por fora depois do pedido (limpar, escolha no diálogo): a busca ficou velha
+    if (m_editor->text() != texto)
         return;
     if (m_buscar)
         m_buscar(texto);
@@ -106,7 +119,7 @@ void TCaixaPesquisa::digitado(const QString& texto)
     if (!m_dataset->localizar(m_campo, texto, true))
         return;
     // completa com o resto do nome achado, selecionado, para o usuário continuar digitando
-    if (!apagou && m_editor->cursorPosition() == texto.size()) {
+    if (!m_apagou && m_editor->cursorPosition() == texto.size()) {
         m_editor->setText(m_dataset->campo(m_campo).toString());
         const QString completo = m_editor->text();
         if (completo.size() > texto.size())
@@ -128,6 +141,8 @@ bool TCaixaPesquisa::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TCaixaPesquisa::pesquisar()
 {
+    // o diálogo busca o texto da caixa por conta própria
+    m_busca->cancelar();
     if (m_buscar)
         m_buscar(m_editor->text());
     if (!garantirAberto())
@@ -196,12 +211,13 @@ bool TCaixaPesquisa::pesquisar()
     connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
     connect(grade, &QAbstractItemView::activated, &dialogo, &QDialog::accept);
-    connect(procurar, &QLineEdit::textEdited, &dialogo, [this](const QString& t) {
+    auto* buscaDialogo = new TBuscaAdiada(procurar, [this](const QString& t) {
         if (m_buscar)
             m_buscar(t);
         if (!t.isEmpty())
             m_dataset->localizar(m_campo, t, true);
     });
+    connect(procurar, &QLineEdit::textEdited, buscaDialogo, &TBuscaAdiada::pedir);
     connect(procurar, &QLineEdit::returnPressed, &dialogo, &QDialog::accept);
     procurar->setText(m_editor->text());
     if (!m_editor->text().isEmpty())

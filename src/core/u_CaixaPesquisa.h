@@ -11,6 +11,7 @@
 
 class QLineEdit;
 class QToolButton;
+class TBuscaAdiada;
 class TDataset;
 
 class TCaixaPesquisa : public QWidget
@@ -52,6 +53,7 @@ protected:
 
 private:
     void digitado(const QString& texto);
+    void buscarDigitado(const QString& texto);
     bool garantirAberto();
 
     QLineEdit* m_editor = nullptr;
@@ -65,4 +67,7 @@ private:
     QString m_textoExtra;
     std::function<void()> m_acaoExtra;
     QString m_anterior;
+    // a tecla que pediu a busca apagou texto (não completa o nome achado)
+    bool m_apagou = false;
+    TBuscaAdiada* m_busca = nullptr;
 };

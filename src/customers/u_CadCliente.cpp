@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "core/u_BuscaAdiada.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
@@ -110,6 +111,8 @@ Tfrm_CadCliente::Tfrm_CadCliente(QWidget* pai) : QDialog(pai), ui(std::make_uniq
         QWidget* proximo = elo.second;
         AoPressionarEnter(elo.first, [proximo] { proximo->setFocus(Qt::TabFocusReason); });
     }
+    // criada depois dos outros filtros do campo: a busca pendente roda antes do Enter e da saída
+    m_buscaNome = new TBuscaAdiada(ui->edt_Nome, [](const QString& texto) { ModuloDados->BuscarCliente(texto); });
 
     ModuloDados->AbreCidades();
     mostrarUF();
@@ -278,7 +281,7 @@ void Tfrm_CadCliente::edt_NomeChange(const QString& texto)
 {
     // um caractere que a base não guarda não acha ninguém (e a base recusaria a consulta)
     if (ui->IMG_Salvar->isHidden() && CabeEmWin1252(texto))
-        ModuloDados->BuscarCliente(texto);
+        m_buscaNome->pedir(texto);
 }
 
 void Tfrm_CadCliente::perguntarSeCarrega()
@@ -409,6 +412,7 @@ bool Tfrm_CadCliente::Consistencia()
     }
     if (m_tag == 1 && ModuloDados->ClienteJaExiste(nome)) {
         Dialogos().mensagem(QStringLiteral("Já existe um cliente com o mesmo nome cadastrado"));
+        m_buscaNome->cancelar();
         ModuloDados->BuscarCliente(nome);
         return false;
     }

@@ -8,6 +8,8 @@ namespace Ui {
 class Tfrm_CadCliente;
 }
 
+class TBuscaAdiada;
+
 class Tfrm_CadCliente : public QDialog
 {
     Q_OBJECT
@@ -57,6 +59,7 @@ private:
 
     std::unique_ptr<Ui::Tfrm_CadCliente> ui;
     int m_tag = 0;
+    TBuscaAdiada* m_buscaNome = nullptr;
     int m_clienteCarregado = 0;
     bool m_fecharAoCadastrar = false;
 };

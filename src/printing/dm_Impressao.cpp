@@ -12,8 +12,7 @@
 #include "printing/urel_Impressao_Venda.h"
 #include "printing/urel_Recibo_de_pagamento.h"
 
-namespace
-{
+namespace {
 // Preview_na_Venda: só "SIM" exato abre a visualização.
 void ImprimirOuVisualizar(const TRelatorio& rel, const QString& preview, const QString& impressora,
                           const QString& titulo)
@@ -101,18 +100,18 @@ static TRegistroTela g_telaImprimeVenda("ImprimeVenda",
 void TModuloDados::ImprimirRecibo(int CDCONTROLE)
 {
     const QString impressora = ImpressoraDaFinalidade(QStringLiteral("IMPRESSORA_VENDAS"));
-    const QSqlRecord conta = LerRegistro({QStringLiteral("SELECT R.VALOR_PAGO,"), QStringLiteral("C.NOME"),
-                                          QStringLiteral("FROM"), QStringLiteral("RECEBER R,"),
-                                          QStringLiteral("CLIENTES C"), QStringLiteral("WHERE C.CDCONTROLE=R.CDCLIENTE"),
-                                          QStringLiteral("AND R.CDCONTROLE = :CDCONTROLE")},
-                                         {{QStringLiteral("CDCONTROLE"), CDCONTROLE}});
+    const QSqlRecord conta = LerRegistro(
+        {QStringLiteral("SELECT R.VALOR_PAGO,"), QStringLiteral("C.NOME"), QStringLiteral("FROM"),
+         QStringLiteral("RECEBER R,"), QStringLiteral("CLIENTES C"), QStringLiteral("WHERE C.CDCONTROLE=R.CDCLIENTE"),
+         QStringLiteral("AND R.CDCONTROLE = :CDCONTROLE")},
+        {{QStringLiteral("CDCONTROLE"), CDCONTROLE}});
     if (conta.isEmpty()) {
         // um recibo em branco, com 0,00, não serve de comprovante a ninguém
         Dialogos().mensagem(QStringLiteral("Conta não encontrada"));
         return;
     }
-    const TRelatorio rel = RelatorioReciboPagamento(conta.value(QStringLiteral("NOME")).toString(),
-                                                    conta.value(QStringLiteral("VALOR_PAGO")).toDouble(), FEmpresa(),
-                                                    Hoje());
+    const TRelatorio rel =
+        RelatorioReciboPagamento(conta.value(QStringLiteral("NOME")).toString(),
+                                 conta.value(QStringLiteral("VALOR_PAGO")).toDouble(), FEmpresa(), Hoje());
     ImprimirOuVisualizar(rel, vp_Preview_Venda, impressora, QStringLiteral("Recibo de pagamento"));
 }

@@ -29,8 +29,7 @@ QString ImpressoraDaFinalidade(const QString& secao)
     return DestinoImpressao().impressorasInstaladas().contains(nome) ? nome : QString();
 }
 
-namespace
-{
+namespace {
 void Selecionar(QListWidget* lista, const QStringList& impressoras, const QString& nome)
 {
     lista->addItems(impressoras);

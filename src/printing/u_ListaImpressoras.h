@@ -7,8 +7,7 @@
 
 class QListWidget;
 
-namespace Ui
-{
+namespace Ui {
 class frm_ListaImpressoras;
 }
 

@@ -4,10 +4,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -16,14 +12,11 @@
 
 #include "core/u_Relogio.h"
 #include "core/u_Valores.h"
+#include "printing/u_TextoMontado.h"
 
 namespace {
 
 constexpr double Folga = 0.001; // mm: tolerância das comparações de posição
-
-// Medidas de texto independentes do dispositivo: uma "folha" de 1200 pontos por polegada,
-// onde a dica de contorno quase não pesa. A pintura usa as linhas já decididas aqui.
-constexpr int ResolucaoMedida = 1200;
 
 const QImage& DispositivoMedida()
 {
@@ -44,7 +37,37 @@ struct TMedidas
     explicit TMedidas(const QFont& fonte) : fonte(fonte), metricas(fonte, &DispositivoMedida()) {}
 
     double alturaLinha() const { return metricas.lineSpacing() * MmPorPontoMedida; }
-    double largura(const QString& texto) const { return metricas.horizontalAdvance(texto) * MmPorPontoMedida; }
+
+    // A linha montada uma vez por paginação (glifos e largura); um relatório longo repete muitos
+    // textos (valores, datas, títulos das colunas em cada página). O que já saiu nos itens fica com eles.
+    std::shared_ptr<const TLinhaMontada> montar(const QString& texto) const
+    {
+        auto it = montadas.constFind(texto);
+        if (it != montadas.constEnd())
+            return *it;
+        auto linha = std::make_shared<TLinhaMontada>();
+        if (texto.contains(QLatin1Char('\t'))) {
+            // a tabulação depende do retângulo da pintura: só a medida
+            linha->largura = metricas.horizontalAdvance(texto) * MmPorPontoMedida;
+        } else {
+            // os glifos que o pintor montaria na mesma resolução; a largura da linha é a mesma da
+            // medida pelas métricas (espaços do fim incluídos)
+            QTextLayout layout(texto, fonte, &DispositivoMedida());
+            QTextOption opcao;
+            opcao.setWrapMode(QTextOption::ManualWrap);
+            layout.setTextOption(opcao);
+            layout.setCacheEnabled(true); // sem isso os glifos são montados de novo para glyphRuns()
+            layout.beginLayout();
+            QTextLine l = layout.createLine();
+            if (l.isValid())
+                l.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            linha->largura = l.isValid() ? l.horizontalAdvance() * MmPorPontoMedida : 0;
+            linha->glifos = layout.glyphRuns();
+            linha->montada = true;
+        }
+        return *montadas.insert(texto, linha);
+    }
 
     // Quebra nas palavras (ou no meio da palavra que não cabe sozinha), respeitando as quebras do texto.
     QStringList quebrar(const QString& texto, double larguraMm) const
@@ -71,6 +94,7 @@ struct TMedidas
 
     QFont fonte;
     QFontMetricsF metricas;
+    mutable QHash<QString, std::shared_ptr<const TLinhaMontada>> montadas;
 };
 
 bool FamiliaInstalada(const QString& familia)
@@ -83,33 +107,54 @@ bool FamiliaInstalada(const QString& familia)
     return *it;
 }
 
-QString ChaveDaFonte(const TFonte& f)
+// Chave das fontes do desenho (a cor não muda a fonte). Montar um texto com o tamanho a cada
+// item custava mais que medir o próprio texto.
+struct TChaveFonte
 {
-    return QStringLiteral("%1|%2|%3%4%5").arg(f.familia).arg(f.pontos).arg(int(f.negrito)).arg(int(f.italico)).arg(
-        int(f.sublinhado));
-}
+    QString familia;
+    double pontos;
+    int estilo;
 
-// A fonte do Qt de cada fonte do desenho, montada uma vez.
-const QFont& FonteDoDesenho(const TFonte& fonte)
+    explicit TChaveFonte(const TFonte& f)
+        : familia(f.familia), pontos(f.pontos),
+          estilo((f.negrito ? TFonte::Negrito : 0) | (f.italico ? TFonte::Italico : 0) |
+                 (f.sublinhado ? TFonte::Sublinhado : 0))
+    {
+    }
+    bool operator==(const TChaveFonte& o) const
+    {
+        return pontos == o.pontos && estilo == o.estilo && familia == o.familia;
+    }
+};
+
+size_t qHash(const TChaveFonte& c, size_t semente = 0)
 {
-    static QHash<QString, QFont> fontes;
-    const QString chave = ChaveDaFonte(fonte);
-    auto it = fontes.constFind(chave);
-    if (it == fontes.constEnd())
-        it = fontes.insert(chave, FonteQt(fonte));
-    return *it;
+    return qHashMulti(semente, c.familia, c.pontos, c.estilo);
 }
 
 // Medidas por fonte: um relatório de muitas páginas repete poucas fontes, e montar a fonte e as
 // métricas de novo a cada texto passa pelo fontconfig toda vez.
+QHash<TChaveFonte, std::shared_ptr<TMedidas>>& TodasAsMedidas()
+{
+    static QHash<TChaveFonte, std::shared_ptr<TMedidas>> medidas;
+    return medidas;
+}
+
 const TMedidas& MedidasDe(const TFonte& fonte)
 {
-    static QHash<QString, std::shared_ptr<TMedidas>> medidas;
-    const QString chave = ChaveDaFonte(fonte);
+    auto& medidas = TodasAsMedidas();
+    const TChaveFonte chave(fonte);
     auto it = medidas.constFind(chave);
     if (it == medidas.constEnd())
         it = medidas.insert(chave, std::make_shared<TMedidas>(FonteQt(fonte)));
     return **it;
+}
+
+// As linhas montadas valem para uma paginação: a memória não cresce com os relatórios do dia.
+void EsquecerLinhasMontadas()
+{
+    for (const auto& m : std::as_const(TodasAsMedidas()))
+        m->montadas.clear();
 }
 
 // Acerta linhas, bloco e tamanho de um texto. 'crescer': a altura aumenta para caber tudo;
@@ -131,9 +176,13 @@ void ComporTexto(TItemImpresso& item, bool crescer)
         }
     }
 
+    QVector<std::shared_ptr<const TLinhaMontada>> montadas;
+    montadas.reserve(linhas.size());
     double larguraBloco = 0;
-    for (const QString& l : linhas)
-        larguraBloco = std::max(larguraBloco, medidas.largura(l));
+    for (const QString& l : linhas) {
+        montadas << medidas.montar(l);
+        larguraBloco = std::max(larguraBloco, montadas.last()->largura);
+    }
 
     if (e.ajustarTamanho) {
         const double antes = e.ret.width();
@@ -150,9 +199,10 @@ void ComporTexto(TItemImpresso& item, bool crescer)
     else if (necessaria > e.ret.height() + Folga) {
         const int cabem = std::max(1, int(std::floor(e.ret.height() / alturaLinha + Folga)));
         linhas = linhas.mid(0, cabem);
+        montadas = montadas.mid(0, cabem);
         larguraBloco = 0;
-        for (const QString& l : linhas)
-            larguraBloco = std::max(larguraBloco, medidas.largura(l));
+        for (const auto& m : montadas)
+            larguraBloco = std::max(larguraBloco, m->largura);
     }
 
     const double alturaBloco = linhas.size() * alturaLinha;
@@ -168,6 +218,7 @@ void ComporTexto(TItemImpresso& item, bool crescer)
         esquerda += (e.ret.width() - larguraBloco) / 2;
 
     item.linhas = linhas;
+    item.montadas = montadas;
     item.retTexto = QRectF(esquerda, topo, larguraBloco, alturaBloco);
 }
 
@@ -182,20 +233,41 @@ QRectF RetDaFigura(const QRectF& espaco, const QImage& imagem)
 struct TBandaComposta
 {
     double altura = 0;
-    QVector<TItemImpresso> itens; // posições relativas à banda
-    QVector<TElemento> originais; // o elemento de cada item antes de composto (para as variáveis)
+    QVector<TItemImpresso> itens;    // posições relativas à banda
+    QHash<int, TElemento> originais; // dos itens com variáveis: o elemento antes de composto
 };
 
 TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int subLinha, double largura,
                            const QColor& fundoAlternado)
 {
+    auto novoItem = [&](TTipoElemento tipoElemento, const QRectF& ret) {
+        TItemImpresso item;
+        item.banda = tipo;
+        item.linha = linha;
+        item.subLinha = subLinha;
+        item.elemento.tipo = tipoElemento;
+        item.elemento.ret = ret;
+        item.elemento.espessura = banda.espessuraBordas;
+        return item;
+    };
+
+    // os itens são montados no lugar: fundo, conteúdo, bordas (o fundo ganha a altura no fim)
     TBandaComposta c;
-    QVector<TItemImpresso> conteudo;
-    QVector<TElemento> originais;
+    c.itens.reserve(banda.elementos.size() + 5);
+    const QColor fundo = fundoAlternado.isValid() ? fundoAlternado : banda.fundo;
+    if (fundo.isValid()) {
+        c.itens << novoItem(TTipoElemento::Quadro, QRectF());
+        c.itens.last().elemento.corFundo = fundo;
+        c.itens.last().fundoDeBanda = true;
+    }
+    const int primeiroConteudo = int(c.itens.size());
     double baseOriginal = 0;
     double baseComposta = 0;
     for (const TElemento& e : banda.elementos) {
-        TItemImpresso item;
+        if (e.tipo == TTipoElemento::Figura && e.imagem.isNull() && !e.borda && !e.corFundo.isValid())
+            continue; // moldura vazia de figura não aparece no papel
+        c.itens.emplaceBack();
+        TItemImpresso& item = c.itens.last();
         item.banda = tipo;
         item.linha = linha;
         item.subLinha = subLinha;
@@ -207,8 +279,6 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
             ComporTexto(item, banda.crescer);
             break;
         case TTipoElemento::Figura:
-            if (e.imagem.isNull() && !e.borda && !e.corFundo.isValid())
-                continue; // moldura vazia de figura não aparece no papel
             if (e.manterProporcao && !e.imagem.isNull())
                 item.elemento.ret = RetDaFigura(e.ret, e.imagem);
             break;
@@ -223,37 +293,20 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
         }
         if (!e.esticarComBanda)
             baseComposta = std::max(baseComposta, item.elemento.ret.bottom());
-        conteudo << item;
-        originais << e;
+        if (e.variaveis)
+            c.originais.insert(int(c.itens.size()) - 1, e);
     }
     c.altura = banda.altura;
     if (banda.crescer && baseComposta > baseOriginal + Folga)
         c.altura = std::max(banda.altura, baseComposta + std::max(0.0, banda.altura - baseOriginal));
-    for (TItemImpresso& item : conteudo)
+    for (int i = primeiroConteudo; i < c.itens.size(); ++i) {
+        TItemImpresso& item = c.itens[i];
         if (item.elemento.esticarComBanda)
             item.elemento.ret.setHeight(item.elemento.ret.height() + c.altura - banda.altura);
-
-    auto novoItem = [&](TTipoElemento tipoElemento, const QRectF& ret) {
-        TItemImpresso item;
-        item.banda = tipo;
-        item.linha = linha;
-        item.subLinha = subLinha;
-        item.elemento.tipo = tipoElemento;
-        item.elemento.ret = ret;
-        item.elemento.espessura = banda.espessuraBordas;
-        return item;
-    };
-
-    const QColor fundo = fundoAlternado.isValid() ? fundoAlternado : banda.fundo;
-    if (fundo.isValid()) {
-        TItemImpresso item = novoItem(TTipoElemento::Quadro, QRectF(0, 0, largura, c.altura));
-        item.elemento.corFundo = fundo;
-        item.fundoDeBanda = true;
-        c.itens << item;
-        c.originais << item.elemento;
     }
-    c.itens << conteudo;
-    c.originais << originais;
+    if (fundo.isValid())
+        c.itens.first().elemento.ret = QRectF(0, 0, largura, c.altura);
+
     if (banda.bordas & TBanda::BordaTopo)
         c.itens << novoItem(TTipoElemento::Linha, QRectF(0, 0, largura, 0));
     if (banda.bordas & TBanda::BordaBase)
@@ -262,8 +315,6 @@ TBandaComposta ComporBanda(const TBanda& banda, TTipoBanda tipo, int linha, int 
         c.itens << novoItem(TTipoElemento::Linha, QRectF(0, 0, 0, c.altura));
     if (banda.bordas & TBanda::BordaDireita)
         c.itens << novoItem(TTipoElemento::Linha, QRectF(largura, 0, 0, c.altura));
-    for (int i = int(c.originais.size()); i < c.itens.size(); ++i)
-        c.originais << c.itens.at(i).elemento;
     return c;
 }
 
@@ -348,8 +399,9 @@ private:
     {
         if (!m_rel.rodape)
             return;
-        const TBandaComposta c = compor(*m_rel.rodape, TTipoBanda::Rodape, -1, -1, QColor());
-        acrescentar(c, m_rel.tamanhoFolha().height() - m_rel.margens.bottom() - c.altura, false);
+        TBandaComposta c = compor(*m_rel.rodape, TTipoBanda::Rodape, -1, -1, QColor());
+        const double y = m_rel.tamanhoFolha().height() - m_rel.margens.bottom() - c.altura;
+        acrescentar(std::move(c), y, false);
     }
 
     TBandaComposta compor(const TBanda& banda, TTipoBanda tipo, int linha, int subLinha, const QColor& fundo)
@@ -361,7 +413,7 @@ private:
     void colocar(const TBanda& banda, TTipoBanda tipo, int linha = -1, int subLinha = -1,
                  const QColor& fundo = QColor(), bool corpo = true)
     {
-        const TBandaComposta c = compor(banda, tipo, linha, subLinha, fundo);
+        TBandaComposta c = compor(banda, tipo, linha, subLinha, fundo);
         // Banda maior que a página inteira vai assim mesmo, para não repetir páginas sem fim.
         if (corpo && !m_corpoVazio && m_y + c.altura > m_limite + Folga) {
             fecharPagina();
@@ -369,18 +421,18 @@ private:
             if (m_rel.cabecalho)
                 acrescentar(compor(*m_rel.cabecalho, TTipoBanda::Cabecalho, -1, -1, QColor()), m_y);
         }
-        acrescentar(c, m_y);
+        acrescentar(std::move(c), m_y);
         if (corpo)
             m_corpoVazio = false;
     }
 
     // 'avancar': a banda ocupa o espaço (o rodapé fica no pé, fora do fluxo).
-    void acrescentar(const TBandaComposta& c, double y, bool avancar = true)
+    void acrescentar(TBandaComposta&& c, double y, bool avancar = true)
     {
         const QPointF origem(m_rel.margens.left(), y);
         TPagina& p = atual();
         for (int i = 0; i < c.itens.size(); ++i) {
-            TItemImpresso item = c.itens.at(i);
+            TItemImpresso& item = c.itens[i];
             item.relatorio = m_indice;
             item.paginaDoRelatorio = p.numero;
             item.pagina = int(m_paginas.size());
@@ -389,12 +441,12 @@ private:
                 item.retTexto.translate(origem);
             if (item.elemento.variaveis) {
                 // recomposto no fim com a altura que já ganhou na banda
-                TElemento original = c.originais.at(i);
+                TElemento original = c.originais.value(i);
                 original.ret.translate(origem);
                 original.ret.setHeight(std::max(original.ret.height(), item.elemento.ret.height()));
                 m_variaveis << TVariavel{int(m_paginas.size()) - 1, int(p.itens.size()), original};
             }
-            p.itens << item;
+            p.itens << std::move(item);
         }
         if (avancar)
             m_y = y + c.altura;
@@ -423,103 +475,6 @@ private:
     QVector<TVariavel> m_variaveis;
 };
 
-// Conversão de mm da folha para pontos do dispositivo.
-struct TConversor
-{
-    double fx = 1, fy = 1;
-    QPointF origem; // mm: canto da área de pintura na folha
-
-    QPointF ponto(const QPointF& mm) const { return QPointF((mm.x() - origem.x()) * fx, (mm.y() - origem.y()) * fy); }
-    QRectF ret(const QRectF& mm) const { return QRectF(ponto(mm.topLeft()), ponto(mm.bottomRight())); }
-    double traco(double mm) const { return std::max(1.0, mm * fx); }
-};
-
-QPageLayout LayoutDa(const TPagina& pagina)
-{
-    const QPageSize tamanho(pagina.papel, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(tamanho, pagina.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
-}
-
-void DesenharMoldura(QPainter& p, const TElemento& e, const TConversor& c)
-{
-    const QRectF r = c.ret(e.ret);
-    if (e.corFundo.isValid())
-        p.fillRect(r, e.corFundo);
-    if (e.borda) {
-        p.setPen(QPen(e.corLinha, c.traco(e.espessura), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r);
-    }
-}
-
-void DesenharItem(QPainter& p, const TItemImpresso& item, const TConversor& c)
-{
-    const TElemento& e = item.elemento;
-    switch (e.tipo) {
-    case TTipoElemento::Linha:
-        p.setPen(QPen(e.corLinha, c.traco(e.espessura), Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(c.ponto(e.ret.topLeft()), c.ponto(e.ret.bottomRight()));
-        break;
-    case TTipoElemento::Quadro:
-        DesenharMoldura(p, e, c);
-        break;
-    case TTipoElemento::Figura:
-        if (e.corFundo.isValid())
-            p.fillRect(c.ret(e.ret), e.corFundo);
-        if (!e.imagem.isNull())
-            p.drawImage(c.ret(e.ret), e.imagem);
-        if (e.borda) {
-            TElemento moldura = e;
-            moldura.corFundo = QColor();
-            DesenharMoldura(p, moldura, c);
-        }
-        break;
-    case TTipoElemento::Marcacao: {
-        TElemento caixa = e;
-        caixa.borda = true;
-        DesenharMoldura(p, caixa, c);
-        if (!e.marcado)
-            break;
-        const QRectF r = c.ret(e.ret);
-        if (e.marcaXis) {
-            const double m = r.width() * 0.2;
-            p.setPen(QPen(e.corLinha, c.traco(e.espessura * 1.5), Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(r.topLeft() + QPointF(m, m), r.bottomRight() - QPointF(m, m));
-            p.drawLine(r.topRight() + QPointF(-m, m), r.bottomLeft() + QPointF(m, -m));
-        } else {
-            // DejaVu tem o sinal de visto; a altura da letra acompanha a caixa
-            QFont f(QStringLiteral("DejaVu Sans"));
-            f.setPointSizeF(e.ret.height() * 0.85 / 25.4 * 72);
-            p.setFont(QFont(f, p.device()));
-            p.setPen(e.corLinha);
-            p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("✓"));
-        }
-        break;
-    }
-    case TTipoElemento::Texto: {
-        DesenharMoldura(p, e, c);
-        if (item.linhas.isEmpty())
-            break;
-        // um relatório longo repete poucas fontes: trocar a do pintor só quando muda
-        const QFont fonte(FonteDoDesenho(e.fonte), p.device());
-        if (!(p.font() == fonte))
-            p.setFont(fonte);
-        if (p.pen().color() != e.fonte.cor || p.pen().style() != Qt::SolidLine)
-            p.setPen(e.fonte.cor);
-        const double alturaLinha = item.retTexto.height() / item.linhas.size();
-        const Qt::Alignment horizontal = e.alinhamento & Qt::AlignHorizontal_Mask;
-        for (int i = 0; i < item.linhas.size(); ++i) {
-            const QRectF mm(item.retTexto.left(), item.retTexto.top() + i * alturaLinha, item.retTexto.width(),
-                            alturaLinha);
-            p.drawText(c.ret(mm), int(horizontal | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
-                       item.linhas.at(i));
-        }
-        break;
-    }
-    }
-}
-
 TElemento& Acrescentar(TBanda& banda, TElemento e)
 {
     banda.elementos << std::move(e);
@@ -527,6 +482,16 @@ TElemento& Acrescentar(TBanda& banda, TElemento e)
 }
 
 } // namespace
+
+const QFont& FonteDoDesenho(const TFonte& fonte)
+{
+    static QHash<TChaveFonte, QFont> fontes;
+    const TChaveFonte chave(fonte);
+    auto it = fontes.constFind(chave);
+    if (it == fontes.constEnd())
+        it = fontes.insert(chave, FonteQt(fonte));
+    return *it;
+}
 
 QColor CorPrata()
 {
@@ -672,6 +637,7 @@ QVector<TPagina> Paginar(const QVector<TRelatorio>& relatorios)
     QVector<TPagina> paginas;
     for (int i = 0; i < relatorios.size(); ++i)
         TPaginador(relatorios.at(i), i, paginas).executar();
+    EsquecerLinhasMontadas();
     return paginas;
 }
 
@@ -681,37 +647,4 @@ QVector<TItemImpresso> ItensDe(const QVector<TPagina>& paginas)
     for (const TPagina& p : paginas)
         itens << p.itens;
     return itens;
-}
-
-bool Desenhar(const QVector<TPagina>& paginas, QPagedPaintDevice& dispositivo)
-{
-    if (paginas.isEmpty())
-        return false;
-    dispositivo.setPageLayout(LayoutDa(paginas.first()));
-    QPainter p;
-    if (!p.begin(&dispositivo))
-        return false;
-    for (int i = 0; i < paginas.size(); ++i) {
-        const TPagina& pagina = paginas.at(i);
-        if (i > 0) {
-            // vale para a página seguinte: cada relatório do composto tem o seu papel
-            // (a visualização do Qt não deixa trocar no meio: lá fica o papel da primeira)
-            const QPageLayout layout = LayoutDa(pagina);
-            if (!layout.isEquivalentTo(dispositivo.pageLayout()))
-                dispositivo.setPageLayout(layout);
-            if (!dispositivo.newPage())
-                return false;
-        }
-        TConversor c;
-        c.fx = p.device()->logicalDpiX() / 25.4;
-        c.fy = p.device()->logicalDpiY() / 25.4;
-        c.origem = dispositivo.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const TItemImpresso& item : pagina.itens)
-            DesenharItem(p, item, c);
-        p.restore();
-    }
-    return p.end();
 }

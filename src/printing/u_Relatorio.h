@@ -31,6 +31,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -172,6 +173,10 @@ public:
     TElemento& marcacao(const QRectF& ret, bool marcado, bool marcaXis = false);
 };
 
+// Uma linha de texto já montada na fonte (glifos e largura), guardada na paginação para a pintura
+// não montar o mesmo texto de novo (u_Relatorio.cpp).
+struct TLinhaMontada;
+
 // Um elemento como saiu no papel.
 struct TItemImpresso
 {
@@ -185,6 +190,7 @@ struct TItemImpresso
     TElemento elemento;        // ret absoluto em mm a partir do canto da folha; texto com as variáveis trocadas
     QStringList linhas;        // texto: as linhas como saem no papel (depois da quebra e do corte)
     QRectF retTexto;           // texto: o bloco ocupado pelas linhas (mm, absoluto)
+    QVector<std::shared_ptr<const TLinhaMontada>> montadas; // texto: cada linha montada (vazio: pinta pelo texto)
 
     QString texto() const { return linhas.join(QLatin1Char('\n')); }
     TTipoElemento tipo() const { return elemento.tipo; }

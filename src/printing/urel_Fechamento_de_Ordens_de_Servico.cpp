@@ -23,12 +23,6 @@ struct TColuna
     std::function<QString(const QSqlRecord&)> conteudo;
 };
 
-// O que a OS rendeu no caixa: pago menos devolvido.
-double Recebido(const QSqlRecord& r)
-{
-    return ValorDoCampo(r, "VALOR_PAGO") - ValorDoCampo(r, "VALOR_DEVOLVIDO");
-}
-
 TRelatorio Montar(const QString& nome, const QString& titulo, const QString& periodo, const QVector<TColuna>& colunas,
                   const QVector<QSqlRecord>& linhas, const std::function<double(const QSqlRecord&)>& parcela)
 {
@@ -109,39 +103,52 @@ QString TextoDoPeriodo(const QDate& inicio, const QDate& fim)
 QVector<TRelatorio> RelatorioFechamento(const QVector<QSqlRecord>& fechadas, const QVector<QSqlRecord>& devolvidas,
                                         const QVector<QSqlRecord>& vendas, const QString& periodo)
 {
-    const auto nome = [](const QSqlRecord& r) { return TextoDoCampo(r, "NOME"); };
-    const auto nros = [](const QSqlRecord& r) { return TextoDoCampo(r, "NROS"); };
-    const auto devolvido = [](const QSqlRecord& r) { return ValorDoCampo(r, "VALOR_DEVOLVIDO"); };
-    const auto valor = [](const QSqlRecord& r) { return ValorDoCampo(r, "VALOR"); };
-
+    // os campos achados uma vez por consulta: cada linha só lê pela posição
+    const TCampoDasLinhas nome(fechadas, "NOME"), nros(fechadas, "NROS"), total(fechadas, "VALOR_TOTAL"),
+        pago(fechadas, "VALOR_PAGO"), devolvidoNaFechada(fechadas, "VALOR_DEVOLVIDO");
+    // O que a OS rendeu no caixa: pago menos devolvido.
+    const auto recebido = [pago, devolvidoNaFechada](const QSqlRecord& r) {
+        return pago.valor(r).toDouble() - devolvidoNaFechada.valor(r).toDouble();
+    };
     const TRelatorio ordens = Montar(
         QStringLiteral("qrp_fechamento_de_Ordens_de_Servico"),
         QStringLiteral("Relatório de ORDENS FECHADAS Conferência para fechamento de caixa"), periodo,
-        {{QStringLiteral("Cliente"), 0, 100, false, nome},
-         {QStringLiteral("OS"), 102, 20, false, nros},
+        {{QStringLiteral("Cliente"), 0, 100, false,
+          [nome](const QSqlRecord& r) { return TextoDoValor(nome.valor(r)); }},
+         {QStringLiteral("OS"), 102, 20, false, [nros](const QSqlRecord& r) { return TextoDoValor(nros.valor(r)); }},
          {QStringLiteral("Valor da OS"), 124, 30, true,
-          [](const QSqlRecord& r) { return FormatarValor(ValorDoCampo(r, "VALOR_TOTAL")); }},
-         {QStringLiteral("Recebido"), 156, 34, true, [](const QSqlRecord& r) { return FormatarValor(Recebido(r)); }}},
-        fechadas, Recebido);
+          [total](const QSqlRecord& r) { return FormatarValor(total.valor(r).toDouble()); }},
+         {QStringLiteral("Recebido"), 156, 34, true,
+          [recebido](const QSqlRecord& r) { return FormatarValor(recebido(r)); }}},
+        fechadas, recebido);
 
+    const TCampoDasLinhas nomeDev(devolvidas, "NOME"), nrosDev(devolvidas, "NROS"),
+        valorDev(devolvidas, "VALOR_DEVOLVIDO");
+    const auto devolvido = [valorDev](const QSqlRecord& r) { return valorDev.valor(r).toDouble(); };
     const TRelatorio devolvidasRel =
         Montar(QStringLiteral("qrp_Ordens_Devolvidas"),
                QStringLiteral("Relatório de ORDENS DEVOLVIDAS Conferência para fechamento de caixa"), periodo,
-               {{QStringLiteral("Cliente"), 0, 110, false, nome},
-                {QStringLiteral("OS"), 112, 20, false, nros},
+               {{QStringLiteral("Cliente"), 0, 110, false,
+                 [nomeDev](const QSqlRecord& r) { return TextoDoValor(nomeDev.valor(r)); }},
+                {QStringLiteral("OS"), 112, 20, false,
+                 [nrosDev](const QSqlRecord& r) { return TextoDoValor(nrosDev.valor(r)); }},
                 {QStringLiteral("Valor da OS Devolvido"), 140, 50, true,
                  [devolvido](const QSqlRecord& r) { return FormatarValor(devolvido(r)); }}},
                devolvidas, devolvido);
 
-    const TRelatorio vendasRel = Montar(
-        QStringLiteral("qrp_vendas"), QStringLiteral("Relatório de Vendas "), periodo,
-        {{QStringLiteral("Cliente"), 0, 95, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "CLIENTE"); }},
-         {QStringLiteral("Nro Venda"), 97, 22, false, [](const QSqlRecord& r) { return TextoDoCampo(r, "NRVENDA"); }},
-         {QStringLiteral("Data da Venda"), 121, 30, false,
-          [](const QSqlRecord& r) { return DataDoCampo(r, "DATA_VENDA"); }},
-         {QStringLiteral("Valor da Venda"), 152, 38, true,
-          [valor](const QSqlRecord& r) { return FormatarValor(valor(r)); }}},
-        vendas, valor);
+    const TCampoDasLinhas cliente(vendas, "CLIENTE"), nrvenda(vendas, "NRVENDA"), data(vendas, "DATA_VENDA"),
+        valorVenda(vendas, "VALOR");
+    const auto valor = [valorVenda](const QSqlRecord& r) { return valorVenda.valor(r).toDouble(); };
+    const TRelatorio vendasRel = Montar(QStringLiteral("qrp_vendas"), QStringLiteral("Relatório de Vendas "), periodo,
+                                        {{QStringLiteral("Cliente"), 0, 95, false,
+                                          [cliente](const QSqlRecord& r) { return TextoDoValor(cliente.valor(r)); }},
+                                         {QStringLiteral("Nro Venda"), 97, 22, false,
+                                          [nrvenda](const QSqlRecord& r) { return TextoDoValor(nrvenda.valor(r)); }},
+                                         {QStringLiteral("Data da Venda"), 121, 30, false,
+                                          [data](const QSqlRecord& r) { return DataDoValor(data.valor(r)); }},
+                                         {QStringLiteral("Valor da Venda"), 152, 38, true,
+                                          [valor](const QSqlRecord& r) { return FormatarValor(valor(r)); }}},
+                                        vendas, valor);
 
     return {ordens, devolvidasRel, vendasRel};
 }

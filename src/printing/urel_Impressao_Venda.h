@@ -8,5 +8,5 @@
 
 // 'linhas': as de V_IMPRESSAO_VENDA da venda; 'formaPagamento' a da venda (FVenda);
 // 'logo' o caminho da figura (vazio: sem logo).
-TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa,
-                          const QString& formaPagamento, const QString& logo);
+TRelatorio RelatorioVenda(const QVector<QSqlRecord>& linhas, const TEmpresa& empresa, const QString& formaPagamento,
+                          const QString& logo);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "core/u_BuscaAdiada.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Mascaras.h"
 #include "core/u_ModuloDados.h"
@@ -47,6 +48,8 @@ Tfrm_Lista_fornecedores::Tfrm_Lista_fornecedores(QWidget* parent)
     connect(ui->dbg_fornecedores, &QAbstractItemView::doubleClicked, this, &Tfrm_Lista_fornecedores::Escolher);
     ui->edt_RazaoSocial->installEventFilter(this);
     ui->dbg_fornecedores->installEventFilter(this);
+    // depois do filtro da tela: a busca pendente roda antes do Enter e da saída do campo
+    m_busca = new TBuscaAdiada(ui->edt_RazaoSocial, [](const QString& texto) { ModuloDados->BuscarFornecedor(texto); });
 }
 
 Tfrm_Lista_fornecedores::~Tfrm_Lista_fornecedores()
@@ -88,7 +91,7 @@ bool Tfrm_Lista_fornecedores::eventFilter(QObject* objeto, QEvent* evento)
 
 void Tfrm_Lista_fornecedores::edt_RazaoSocialChange(const QString& texto)
 {
-    ModuloDados->BuscarFornecedor(texto);
+    m_busca->pedir(texto);
 }
 
 void Tfrm_Lista_fornecedores::Escolher()

@@ -7,6 +7,8 @@ namespace Ui {
 class Tfrm_Lista_fornecedores;
 }
 
+class TBuscaAdiada;
+
 class Tfrm_Lista_fornecedores : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ protected:
 
 private:
     void edt_RazaoSocialChange(const QString& texto);
+    TBuscaAdiada* m_busca = nullptr;
     void Escolher();
     void ajustarColunas();
 

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QRegularExpression>
 
+#include "core/u_BuscaAdiada.h"
 #include "core/u_Dialogos.h"
 #include "core/u_Janelas.h"
 #include "core/u_Mascaras.h"
@@ -93,6 +95,8 @@ Tfrm_CadProdutos::Tfrm_CadProdutos(QWidget* parent) : QDialog(parent), ui(std::m
          std::initializer_list<QObject*>{ui->edt_Produto, ui->edt_codBarras, ui->cb_UN, ui->cb_UN->lineEdit(),
                                          ui->edt_QTDE, ui->edt_Valor, ui->edt_fornecedor, ui->dbg_ListaEstoque})
         o->installEventFilter(this);
+    // depois do filtro da tela: a busca pendente roda antes do Enter e da saída do campo
+    m_buscaProduto = new TBuscaAdiada(ui->edt_Produto, [this](const QString& texto) { filtrarProdutos(texto); });
 
     ModuloDados->AbreEstoque();
 }
@@ -204,10 +208,23 @@ void Tfrm_CadProdutos::edt_ProdutoChange(const QString& texto)
 {
     if (m_tag != ModoEscolher)
         return;
+    m_buscaProduto->pedir(texto);
+}
+
+void Tfrm_CadProdutos::filtrarProdutos(const QString& texto)
+{
     TDataset* estoque = ModuloDados->Qry_Estoque;
     estoque->fechar();
-    estoque->setSQL({QStringLiteral("SELECT * FROM ESTOQUE WHERE PRODUTO LIKE :PRODUTO ORDER BY PRODUTO")});
+    // o LIKE decide; o STARTING WITH com o começo do texto (até um curinga, sem os espaços do fim)
+    // deixa o índice do produto ir direto ao trecho, em vez de percorrer a lista desde o começo
+    QString inicio = texto.left(texto.indexOf(QRegularExpression(QStringLiteral("[%_]"))));
+    while (inicio.endsWith(QLatin1Char(' ')))
+        inicio.chop(1);
+    estoque->setSQL(
+        {QStringLiteral("SELECT * FROM ESTOQUE WHERE PRODUTO LIKE :PRODUTO AND PRODUTO STARTING WITH :INICIO"),
+         QStringLiteral("ORDER BY PRODUTO")});
     estoque->setParametro(QStringLiteral("PRODUTO"), texto + QLatin1Char('%'));
+    estoque->setParametro(QStringLiteral("INICIO"), inicio);
     estoque->abrir();
 }
 

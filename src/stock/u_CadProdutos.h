@@ -9,6 +9,7 @@ class Tfrm_CadProdutos;
 }
 class QMenu;
 class QAction;
+class TBuscaAdiada;
 
 // Quantidade como texto simples e curto, sem separador de milhar ("5", "2,5", "1234,5").
 QString TextoDeQuantidade(double quantidade);
@@ -45,6 +46,7 @@ private:
     void btn_GravarClick();
     void edt_codBarrasEnter();
     void edt_ProdutoChange(const QString& texto);
+    void filtrarProdutos(const QString& texto);
     void edt_fornecedorEnter();
     void escolherFornecedor();
     void limparFornecedor();
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<Ui::Tfrm_CadProdutos> ui;
     QMenu* m_menu = nullptr;
     int m_tag = ModoNovo;
+    TBuscaAdiada* m_buscaProduto = nullptr;
     int m_cdProdutoCarregado = 0;
     int m_cdFornecedor = 0; // o fornecedor mostrado no campo (0 com o campo vazio)
     bool m_escolhendoFornecedor = false;

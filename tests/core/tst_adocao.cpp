@@ -161,7 +161,7 @@ private slots:
             esperadas.insert(QString::fromLatin1(vazia), 0);
         QHash<QString, qint64> depois = linhasDe(m);
         // os nomes que a base já tinha entram no índice da busca por trecho
-        QVERIFY(depois.take(QStringLiteral("BUSCA_TRECHOS")) > 0);
+        QVERIFY(depois.take(QStringLiteral("BUSCA_SUFIXOS")) > 0);
         QCOMPARE(depois, esperadas);
         for (const QStringList& t : kTextos)
             QCOMPARE(bytes(m.ConexaoFD(), t[0], t[1], t[2]), textosDeFora[t.join('.')]);

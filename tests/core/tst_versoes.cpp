@@ -205,8 +205,8 @@ private slots:
         esperadas.insert(QStringLiteral("ACOES_GRAVADAS"), 0);     // 0004
         esperadas.insert(QStringLiteral("BACKUPS"), 0);            // 0006
         QHash<QString, qint64> depois = linhasDe(m);
-        // 0005: os trechos dos nomes que a base já tinha (clientes e fornecedores) entram na busca
-        QVERIFY(depois.take(QStringLiteral("BUSCA_TRECHOS")) > 0);
+        // 0005 e 0008: os nomes que a base já tinha (clientes e fornecedores) entram na busca
+        QVERIFY(depois.take(QStringLiteral("BUSCA_SUFIXOS")) > 0);
         QCOMPARE(depois, esperadas);
         QCOMPARE(amb.valor("SELECT NOME FROM CLIENTES WHERE CDCONTROLE = 1").toString(),
                  QStringLiteral("JOSÉ DA CONCEIÇÃO"));

@@ -1,9 +1,14 @@
 // Busca por trecho do nome (índice dos trechos): as mesmas linhas, na mesma ordem, do LIKE.
+#include <QLineEdit>
+
+#include "core/u_CaixaPesquisa.h"
+#include "core/u_Dataset.h"
+#include "customers/u_BuscaClientes.h"
 #include "support/suporte.h"
 
 namespace {
 // Nomes como os de um cadastro: prenome, um ou dois sobrenomes, sem repetição. Alguns trechos
-// ficam raros (menos de 300 nomes), outros comuns, para a busca passar pelos dois caminhos.
+// ficam raros, outros comuns, para a busca passar pelos caminhos todos.
 const char* const kPrenomes[] = {"MARIA", "JOSÉ",  "ANA",   "JOÃO",    "ANTÔNIO", "FRANCISCA", "CARLOS",
                                  "PAULO", "LUCAS", "LUIZ",  "MARCO",   "MARCOS",  "RAFAELA",   "WAGNER",
                                  "YARA",  "ÍTALO", "KÉZIA", "EDUARDA", "BRUNO",   "CÉLIA"};
@@ -113,6 +118,31 @@ private slots:
         amb->modulo()->BuscarFornecedor(texto);
         QCOMPARE(chaves(amb->modulo()->Qry_fornecedores), chavesDoLike(*amb, "FORNECEDOR", "RAZAOSOCIAL", texto));
     }
+
+    // Os mesmos textos com limites pequenos: "poucos" nomes ordenados, o índice do nome que segue
+    // até o fim, e o que troca no meio para os restos ordenados depois do último nome lido (os
+    // nomes de um prenome ficam juntos, como numa base grande).
+    void mesmasLinhasComLimitesPequenos_data() { mesmasLinhasDoLike_data(); }
+    void mesmasLinhasComLimitesPequenos()
+    {
+        QFETCH(QString, texto);
+        for (const auto& limites : {std::pair{5, 40}, std::pair{50, 150}, std::pair{400, 120}}) {
+            for (const auto& [tabela, campo, letra] :
+                 {std::tuple{"CLIENTES", "NOME", "C"}, std::tuple{"FORNECEDOR", "RAZAOSOCIAL", "F"}}) {
+                QVector<int> achadas;
+                for (const QSqlRecord& r :
+                     amb->registros(QStringLiteral("SELECT CHAVE FROM BUSCA_TRECHO('%1', :T, %2, %3)")
+                                        .arg(QLatin1String(letra))
+                                        .arg(limites.first)
+                                        .arg(limites.second),
+                                    {{QStringLiteral("T"), texto}}))
+                    achadas << r.value(0).toInt();
+                QVERIFY2(
+                    achadas == chavesDoLike(*amb, tabela, campo, texto),
+                    qPrintable(QStringLiteral("%1, limites %2/%3").arg(tabela).arg(limites.first).arg(limites.second)));
+            }
+        }
+    }
 };
 
 class TesteBuscaTrecho : public QObject
@@ -151,11 +181,64 @@ private slots:
         QCOMPARE(buscar("BAN"), QStringList{"ANA ANA BANANA"});
         amb.exec("DELETE FROM CLIENTES WHERE NOME = 'ANA ANA BANANA'");
         QCOMPARE(buscar("ANA"), QStringList());
-        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_TRECHOS WHERE TABELA = 'C'").toInt(),
-                 amb.valor("SELECT CHAR_LENGTH(NOME) FROM CLIENTES WHERE NOME STARTING WITH 'BRUNA'").toInt());
+        // sobra só um resto por letra do nome que ficou (espaços não têm)
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS WHERE TABELA = 'C'").toInt(),
+                 amb.valor("SELECT CHAR_LENGTH(REPLACE(NOME, ' ', '')) FROM CLIENTES WHERE NOME STARTING WITH 'BRUNA'")
+                     .toInt());
+    }
+};
+
+// A caixa de cliente (ordem de serviço, pedido de compra) enquanto se digita: as teclas não esperam
+// a busca; ela roda uma vez, com o último texto, e completa o nome achado. Um pedido que ficou velho
+// (o texto da caixa foi trocado antes de a busca rodar) não roda nem troca o texto.
+class TesteCaixaDeClienteDigitando : public QObject
+{
+    Q_OBJECT
+private slots:
+    void umaBuscaComOUltimoTexto()
+    {
+        AmbienteTeste amb;
+        for (const char* nome : {"ANA LUCIA", "MARCIO DIAS", "MARCOS PAULO", "MARIA JOSE"})
+            amb.exec("INSERT INTO CLIENTES (NOME) VALUES (:N)", {{"N", QString::fromLatin1(nome)}});
+        QWidget janela;
+        auto* caixa = new TCaixaPesquisa(&janela);
+        LigarBuscaDeClientes(caixa);
+        janela.show();
+        caixa->editor()->setFocus();
+        QStringList buscados;
+        TDataset* lista = ModuloDados->Qry_Clientes;
+        QObject::connect(lista, &QAbstractItemModel::modelReset, &janela, [&] {
+            if (lista->ativo())
+                buscados << caixa->texto();
+        });
+
+        QTest::keyClicks(caixa->editor(), "MARC");
+        QVERIFY(buscados.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"MARC"});
+        // completa com o primeiro nome achado, o resto selecionado para seguir digitando
+        QCOMPARE(caixa->texto(), QStringLiteral("MARCIO DIAS"));
+        QCOMPARE(caixa->editor()->selectedText(), QStringLiteral("IO DIAS"));
+        QCOMPARE(lista->campo("NOME").toString(), QStringLiteral("MARCIO DIAS"));
+
+        buscados.clear();
+        QTest::keyClicks(caixa->editor(), "OS");
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"MARCOS"});
+        QCOMPARE(caixa->texto(), QStringLiteral("MARCOS PAULO"));
+
+        // a tela troca o texto antes de a busca pendente rodar: ela não roda
+        buscados.clear();
+        caixa->editor()->selectAll();
+        QTest::keyClicks(caixa->editor(), "ANA");
+        caixa->setTexto(QStringLiteral("MARIA JOSE"));
+        QCoreApplication::processEvents();
+        QVERIFY(buscados.isEmpty());
+        QCOMPARE(caixa->texto(), QStringLiteral("MARIA JOSE"));
     }
 };
 
 REGISTRAR_TESTE(TesteBuscaTrechoComoLike)
 REGISTRAR_TESTE(TesteBuscaTrecho)
+REGISTRAR_TESTE(TesteCaixaDeClienteDigitando)
 #include "tst_busca_trecho.moc"

@@ -61,6 +61,8 @@ struct Tela
         if (auto* e = qobject_cast<QLineEdit*>(campo))
             e->setCursorPosition(0);
         QTest::keyClicks(campo, texto);
+        // a busca roda quando a fila de eventos se esvazia, como na pausa de quem digita
+        QCoreApplication::processEvents();
     }
     void digitar(const char* campo, const QString& texto) const { digitar(edt(campo), texto); }
     // Sai do campo com Tab (o foco vai para o próximo controle).
@@ -128,6 +130,7 @@ private slots:
         QTest::keyClick(t.edt("edt_Nome"), Qt::Key_Backspace);
         QTest::keyClick(t.edt("edt_Nome"), Qt::Key_Backspace);
         QTest::keyClick(t.edt("edt_Nome"), Qt::Key_Backspace);
+        QCoreApplication::processEvents();
         QCOMPARE(t.grade()->model()->rowCount(), 5);
 
         t.clicar("IMG_Novo");
@@ -156,6 +159,60 @@ private slots:
         QTest::keyClick(t.edt("edt_Nome"), Qt::Key_Escape);
         QVERIFY(!t.frm->isVisible());
         QVERIFY(!ModuloDados->Qry_Cidades->ativo());
+        QVERIFY(amb.dialogos().pendencias().isEmpty());
+    }
+
+    // Teclas seguidas não esperam a busca da anterior: uma busca só, com o texto final, quando a
+    // fila de eventos se esvazia; Enter (ou sair do campo) roda antes a busca pendente, e nenhuma
+    // busca de um texto antigo chega depois para trocar a lista.
+    void digitacaoRapidaBuscaUmaVez()
+    {
+        AmbienteTeste amb(comDemo());
+        Tela t;
+        QLineEdit* nome = t.edt("edt_Nome");
+        nome->setFocus();
+        QStringList buscados;
+        QObject::connect(ModuloDados->Qry_Clientes, &QAbstractItemModel::modelReset, t.frm.get(), [&] {
+            if (ModuloDados->Qry_Clientes->ativo())
+                buscados << nome->text();
+        });
+        auto nomes = [] {
+            QStringList n;
+            for (const QSqlRecord& r : ModuloDados->Qry_Clientes->todasAsLinhas())
+                n << r.value(QStringLiteral("NOME")).toString();
+            return n;
+        };
+        auto doLike = [&](const QString& texto) {
+            QStringList n;
+            for (const QSqlRecord& r : amb.registros("SELECT NOME FROM CLIENTES WHERE NOME LIKE :T ORDER BY NOME",
+                                                     {{"T", '%' + texto + '%'}}))
+                n << r.value(0).toString();
+            return n;
+        };
+
+        QTest::keyClicks(nome, "SIL");
+        QVERIFY(buscados.isEmpty()); // nenhuma tecla esperou uma busca
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"SIL"});
+        QCOMPARE(nomes(), doLike("SIL"));
+
+        // apaga e digita outro texto de uma vez: só o último é buscado
+        buscados.clear();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(nome, Qt::Key_Backspace);
+        QTest::keyClicks(nome, "ANA");
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"ANA"});
+        QCOMPARE(nomes(), doLike("ANA"));
+
+        // Enter logo depois de digitar: a lista já é a do texto do campo, e nada chega depois
+        buscados.clear();
+        QTest::keyClicks(nome, " P");
+        QTest::keyClick(nome, Qt::Key_Return);
+        QCOMPARE(buscados, QStringList{"ANA P"});
+        QCOMPARE(nomes(), doLike("ANA P"));
+        QCoreApplication::processEvents();
+        QCOMPARE(buscados, QStringList{"ANA P"});
         QVERIFY(amb.dialogos().pendencias().isEmpty());
     }
 

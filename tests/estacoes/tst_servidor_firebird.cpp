@@ -337,6 +337,29 @@ private slots:
     }
 
     // As duas pedem número no mesmo instante, muitas vezes: a base decide, nunca o mesmo número.
+    // O cliente gravado numa estação é achado pela busca por trecho da outra assim que a gravação
+    // termina (o índice da busca é gravado na mesma transação); a troca de nome também.
+    void clienteGravadoNumaEstacaoAchadoNaOutra()
+    {
+        const QString base = novaBase(QStringLiteral("BUSCA.FDB"));
+        QVERIFY(!base.isEmpty());
+        Estacao a(base, QStringLiteral("BALCAO-1"));
+        Estacao b(base, QStringLiteral("BALCAO-2"));
+        QVERIFY(a.pronta());
+        QVERIFY(b.pronta());
+        QCOMPARE(b.comando(QStringLiteral("buscar_cliente QUIRINO")), QStringLiteral("OK"));
+        QCOMPARE(a.comando(QStringLiteral("gravar_cliente ANA QUIRINO DE ABREU")), QStringLiteral("OK"));
+        QCOMPARE(b.comando(QStringLiteral("buscar_cliente QUIRINO")), QStringLiteral("OK ANA QUIRINO DE ABREU"));
+        QCOMPARE(b.comando(QStringLiteral("gravar_cliente JOSE QUIRINO")), QStringLiteral("OK"));
+        QCOMPARE(a.comando(QStringLiteral("buscar_cliente UIRIN")),
+                 QStringLiteral("OK ANA QUIRINO DE ABREU|JOSE QUIRINO"));
+
+        auto amb = conferencia(base);
+        amb->exec("UPDATE CLIENTES SET NOME = 'JOSE QUEIROZ' WHERE NOME = 'JOSE QUIRINO'");
+        QCOMPARE(a.comando(QStringLiteral("buscar_cliente QUIRINO")), QStringLiteral("OK ANA QUIRINO DE ABREU"));
+        QCOMPARE(b.comando(QStringLiteral("buscar_cliente QUEIROZ")), QStringLiteral("OK JOSE QUEIROZ"));
+    }
+
     void disputaPeloMesmoNumero()
     {
         const QString base = novaBase(QStringLiteral("DISPUTA.FDB"));
@@ -383,8 +406,9 @@ private slots:
         // só solta quando a gravação da venda já está parada, esperando pelo produto
         auto vigia = conferencia(base);
         QVERIFY(esperar([&] {
-            return vigia->valor("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
-                                "MON$SQL_TEXT STARTING WITH 'INSERT INTO VENDA'")
+            return vigia
+                       ->valor("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND "
+                               "MON$SQL_TEXT STARTING WITH 'INSERT INTO VENDA'")
                        .toInt() > 0;
         }));
         QVERIFY(db.commit());

@@ -111,6 +111,18 @@ double Pontos(double mm)
     return mm / 25.4 * 72;
 }
 
+// A página 1 do PDF em imagem (pdftoppm, 150 pontos por polegada).
+QImage ImagemDaPagina(const QString& pdf)
+{
+    const QString base = pdf.chopped(4);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                         QStringLiteral("-singlefile"), pdf, base});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TesteRelatorio : public QObject
@@ -134,6 +146,8 @@ private slots:
     void tamanhoDoPapelNoPdf_data();
     void tamanhoDoPapelNoPdf();
     void pdfEmPastaInexistente();
+    void glifosProntosComoOTexto_data();
+    void glifosProntosComoOTexto();
     void escolherImpressora_data();
     void escolherImpressora();
     void imprimirNaImpressora_data();
@@ -636,6 +650,93 @@ void TesteRelatorio::tamanhoDoPapelNoPdf()
 void TesteRelatorio::pdfEmPastaInexistente()
 {
     QVERIFY(!ImprimirEmPdf({RelatorioDeLinhas(1)}, QStringLiteral("/nao/existe/pasta/relatorio.pdf")));
+}
+
+// O PDF recebe os glifos montados na paginação; pintar pelo texto (como a visualização faz) tem de
+// dar a mesma folha e o mesmo texto selecionável.
+void TesteRelatorio::glifosProntosComoOTexto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("familia");
+    QTest::addColumn<int>("estilo");
+    QTest::addColumn<int>("alinhamento");
+    QTest::addColumn<bool>("memo");
+
+    const int direita = int(Qt::AlignRight | Qt::AlignTop);
+    const int centro = int(Qt::AlignCenter);
+    QTest::newRow("nome à esquerda") << "JOSÉ DA CONCEIÇÃO AVTAR"
+                                     << "Arial" << 0 << int(Qt::AlignLeft) << false;
+    QTest::newRow("valor à direita") << "1.234.567,89"
+                                     << "Arial" << 0 << direita << false;
+    QTest::newRow("centrado, negrito") << "Relatório de Vendas"
+                                       << "Arial" << int(TFonte::Negrito) << centro << false;
+    QTest::newRow("Narrow (estreitada)") << "Valor da OS Devolvido"
+                                         << "Arial Narrow" << int(TFonte::Negrito) << direita << false;
+    QTest::newRow("itálico sublinhado") << "Período : 01/11/2026 à 30/11/2026"
+                                        << "Times New Roman" << int(TFonte::Italico | TFonte::Sublinhado)
+                                        << int(Qt::AlignLeft) << false;
+    QTest::newRow("várias linhas à direita") << "PRIMEIRA LINHA\nsegunda\n\núltima linha mais longa"
+                                             << "Courier New" << 0 << direita << false;
+    QTest::newRow("memo centrado") << "AUTORIZO A VENDA OU DOAÇÃO DO MEU APARELHO SE EU NÃO FIZER A RETIRADA "
+                                      "DELE ATÉ : 05/06/2024"
+                                   << "Arial" << int(TFonte::Negrito) << centro << true;
+    QTest::newRow("espaços no fim, à direita") << "TEXTO   "
+                                               << "Arial" << 0 << direita << false;
+    QTest::newRow("tabulação") << "A\tB\tC"
+                               << "Arial" << 0 << int(Qt::AlignLeft) << false;
+}
+
+void TesteRelatorio::glifosProntosComoOTexto()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, familia);
+    QFETCH(int, estilo);
+    QFETCH(int, alinhamento);
+    QFETCH(bool, memo);
+
+    TRelatorio rel;
+    rel.margens = QMarginsF(10, 10, 10, 10);
+    TBanda b(60);
+    TElemento& e = memo ? b.memo(20, 5, 70, 40, texto, TFonte(familia, 11, estilo, QColor(20, 60, 140)),
+                                 Qt::Alignment(alinhamento))
+                        : b.texto(20, 5, 120, 40, texto, TFonte(familia, 11, estilo, QColor(20, 60, 140)),
+                                  Qt::Alignment(alinhamento));
+    e.borda = true;
+    // uma linha de relatório ao lado: textos seguidos, os de mesma fonte e cor vão numa chamada só
+    b.texto(0, 48, 60, 5, texto, TFonte(familia, 9, estilo));
+    b.texto(60, 48, 30, 5, QStringLiteral("19748"), TFonte(familia, 9, estilo), Qt::AlignRight);
+    b.texto(95, 48, 45, 5, QStringLiteral("1.430,00"), TFonte(familia, 9, estilo, Qt::red), Qt::AlignRight);
+    b.texto(140, 48, 50, 5, QStringLiteral("Total"), TFonte(familia, 9, estilo), Qt::AlignHCenter);
+    rel.titulo = b;
+    const QVector<TPagina> paginas = rel.paginar();
+    QVector<TPagina> peloTexto = paginas;
+    int textos = 0;
+    for (TPagina& p : peloTexto)
+        for (TItemImpresso& i : p.itens)
+            if (i.tipo() == TTipoElemento::Texto) {
+                i.montadas.clear();
+                ++textos;
+            }
+    QCOMPARE(textos, 5);
+
+    QTemporaryDir dir;
+    const QString glifos = dir.filePath(QStringLiteral("glifos.pdf"));
+    const QString comoTexto = dir.filePath(QStringLiteral("texto.pdf"));
+    QVERIFY(ImprimirEmPdf(paginas, glifos));
+    QVERIFY(ImprimirEmPdf(peloTexto, comoTexto));
+    const QImage a = ImagemDaPagina(glifos);
+    const QImage t = ImagemDaPagina(comoTexto);
+    QVERIFY(!a.isNull() && a.size() == t.size());
+    int diferentes = 0;
+    int tinta = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            diferentes += a.pixel(x, y) != t.pixel(x, y);
+            tinta += a.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    QVERIFY2(tinta > 200, "nada foi pintado");
+    QCOMPARE(diferentes, 0);
+    QCOMPARE(TextoDaPagina(glifos, 1), TextoDaPagina(comoTexto, 1));
 }
 
 void TesteRelatorio::escolherImpressora_data()

@@ -353,13 +353,16 @@ private slots:
             linhasAoAbrir = grade->model()->rowCount();
             filtro->setFocus();
             QTest::keyClicks(filtro, "a");
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
             comA = nomes();
             for (int c = 0; c < grade->model()->columnCount(); ++c)
                 if (!grade->isColumnHidden(c))
                     colunasVisiveis << grade->model()->headerData(c, Qt::Horizontal).toString();
             QTest::keyClick(filtro, Qt::Key_Backspace);
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
             todos = nomes();
             QTest::keyClicks(filtro, "cel");
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
             comCel = nomes();
             filtro->clear();
             QTest::keyClick(filtro, Qt::Key_Down);

@@ -84,6 +84,7 @@ struct Tela
     {
         campo->setFocus();
         QTest::keyClicks(campo, texto);
+        QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
     }
     void escolherCliente(const QString& inicio) const
     {
@@ -425,6 +426,7 @@ private slots:
             auto* caixa = filho<TCaixaPesquisa>(janela, "LCD_Cliente");
             caixa->editor()->setFocus();
             QTest::keyClicks(caixa->editor(), "JO");
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
             janela->close();
             return int(QDialog::Rejected);
         });
@@ -605,6 +607,7 @@ private slots:
         if (!cliente.isEmpty()) {
             l.caixa()->editor()->setFocus();
             QTest::keyClicks(l.caixa()->editor(), cliente);
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
         }
         if (!inicial.isEmpty()) {
             l.digitarData("edt_DataInicial", inicial);

@@ -91,6 +91,7 @@ struct Cenario
     void escolherCliente(const QString& prefixo) const
     {
         QTest::keyClicks(w<TCaixaPesquisa>("LCD_Cliente")->editor(), prefixo);
+        QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
     }
     void linha(const QString& defeito, const QString& servico, const QString& valor) const
     {

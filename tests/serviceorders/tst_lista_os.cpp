@@ -129,6 +129,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&janela));
         auto* caixa = janela.findChild<TCaixaPesquisa*>(QStringLiteral("LCD_Cliente"));
         QTest::keyClicks(caixa->editor(), QStringLiteral("BETO CARLOS"));
+        QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
         QCOMPARE(numeros(janela.Qry_ListaOS()), (QList<int>{13, 11}));
 
         QLineEdit* imei = campo(&janela, "edt_IMEI");

@@ -302,6 +302,7 @@ private slots:
 
         amb.dialogos().aoAbrirJanela([](QDialog* d) {
             QTest::keyClicks(d->findChild<QLineEdit*>("edt_RazaoSocial"), "pecas");
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
             auto* grade = d->findChild<QTableView*>("dbg_fornecedores");
             QTest::keyClick(grade, Qt::Key_Return);
             return d->result();
@@ -358,6 +359,7 @@ private slots:
             auto* nome = frm->findChild<QLineEdit*>("edt_Produto");
             nome->setFocus();
             QTest::keyClicks(nome, "ca");
+            QCoreApplication::processEvents(); // a pausa de quem digita: a busca roda
             for (int l = 0; l < ModuloDados->Qry_Estoque->registros(); ++l)
                 listados << ModuloDados->Qry_Estoque->valor(l, "PRODUTO").toString();
             QTest::keyClick(nome, Qt::Key_Down);

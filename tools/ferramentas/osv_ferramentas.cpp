@@ -11,11 +11,9 @@
 #include "core/u_Backup.h"
 #include "util/u_alicerce_com.h"
 
-int main(int argc, char** argv)
+namespace {
+int executar(const QStringList& args)
 {
-    PrepararAmbienteFirebird();
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     QTextStream saida(stdout);
     QTextStream erro(stderr);
     const QString comando = args.value(0);
@@ -54,4 +52,14 @@ int main(int argc, char** argv)
     }
     erro << "uso: osv_ferramentas cifrar | backup <pasta> <base> [copia] | restaurar <arquivo.fbk> <nova base>\n";
     return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PrepararAmbienteFirebird();
+    QCoreApplication app(argc, argv);
+    const int codigo = executar(app.arguments().mid(1));
+    EsperarMotorEmbutido();
+    return codigo;
 }

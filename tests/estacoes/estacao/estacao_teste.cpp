@@ -5,9 +5,11 @@
 //   PERDIDA <texto>       a conexão caiu (EConexaoPerdida)
 // Uso: osv_estacao_teste <pasta do programa com Config.ini> <nome da estação>
 #include <QCoreApplication>
+#include <QSqlRecord>
 #include <QTextStream>
 #include <cstdio>
 
+#include "core/u_Dataset.h"
 #include "core/u_Dialogos.h"
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
@@ -78,6 +80,17 @@ QString executar(TModuloDados& dm, const QStringList& p, int& feitos)
         dm.LimpaItenssemVENDA();
     } else if (cmd == QLatin1String("total_venda")) {
         return QString::number(dm.TotaldaVenda(inteiro(1)), 'f', 2);
+    } else if (cmd == QLatin1String("gravar_cliente")) {
+        // o resto da linha é o nome
+        dm.GravarCliente(p.mid(1).join(QLatin1Char(' ')), QString(), QString(), QString(), 0, QString(), QString(),
+                         QString(), QString(), QString());
+    } else if (cmd == QLatin1String("buscar_cliente")) {
+        // os nomes achados, separados por '|'
+        dm.BuscarCliente(p.mid(1).join(QLatin1Char(' ')));
+        QStringList nomes;
+        for (const QSqlRecord& r : dm.Qry_Clientes->todasAsLinhas())
+            nomes << r.value(QStringLiteral("NOME")).toString();
+        return nomes.join(QLatin1Char('|'));
     } else {
         throw EErroBanco("comando desconhecido: " + cmd.toStdString());
     }
