@@ -1,4 +1,4 @@
-/* Versão 7 -> 8: o bipe do código de barras numa chamada só (VENDA_BIPE). */
+/* Versão 8 -> 9: o bipe do código de barras numa chamada só (VENDA_BIPE). */
 
 SET TERM ^ ;
 
