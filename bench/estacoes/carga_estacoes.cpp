@@ -230,6 +230,11 @@ QStringList conferir(TModuloDados& dm, const TParametrosCarga& p, double estoque
                           "V.NRVENDA = I.NRVENDA)"),
            0);
     contar(QStringLiteral("números ainda reservados"), QStringLiteral("SELECT COUNT(*) FROM NUMEROS_RESERVADOS"), 0);
+    for (const QSqlRecord& r :
+         dm.LerRegistros({QStringLiteral("SELECT TIPO, NUMERO, COMPUTADOR, RESERVADO_EM FROM NUMEROS_RESERVADOS")}))
+        problemas << QStringLiteral("reservado: %1 %2 de %3 desde %4")
+                         .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                              r.value(3).toDateTime().toString(QStringLiteral("HH:mm:ss.zzz")));
     // cada linha de cada estação chegou uma vez: os valores são únicos
     contar(QStringLiteral("valores de linha de OS repetidos"),
            QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT VALOR) FROM ITENS_ORDEM_SERVICO"), 0);
