@@ -27,6 +27,24 @@ bool servidorNoAr()
     return pergunta.waitForFinished(20000) && pergunta.exitCode() == 0;
 }
 
+// Um ambiente sem módulo, para o módulo ser criado ligado ao servidor pelo proxy.
+OpcoesAmbiente semModulo()
+{
+    OpcoesAmbiente op;
+    op.criarModulo = false;
+    return op;
+}
+
+// Liga o proxy e cria o módulo do ambiente falando com o servidor através dele.
+bool conectarPeloProxy(AmbienteTeste& amb, ProxyTcp& proxy)
+{
+    if (!proxy.iniciar())
+        return false;
+    amb.escreverConfig({QStringLiteral("[CONEXAO]"),
+                        QStringLiteral("StrCon=127.0.0.1/%1:%2").arg(proxy.porta()).arg(amb.caminhoBase())});
+    return amb.criarModulo();
+}
+
 // Uma ação que grava, do jeito que a tela a chama, e o que ela deixa na base.
 struct TAcaoTeste
 {
@@ -235,14 +253,9 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(int, corte);
 
-        OpcoesAmbiente op;
-        op.criarModulo = false;
-        AmbienteTeste amb(op);
+        AmbienteTeste amb(semModulo());
         ProxyTcp proxy("127.0.0.1", kPortaServidor);
-        QVERIFY(proxy.iniciar());
-        amb.escreverConfig({QStringLiteral("[CONEXAO]"),
-                            QStringLiteral("StrCon=127.0.0.1/%1:%2").arg(proxy.porta()).arg(amb.caminhoBase())});
-        QVERIFY2(amb.criarModulo(), qPrintable(amb.dialogos().ultimaMensagem()));
+        QVERIFY2(conectarPeloProxy(amb, proxy), qPrintable(amb.dialogos().ultimaMensagem()));
         TModuloDados& dm = *amb.modulo();
 
         TAcaoTeste a = acao(nome, amb);
@@ -303,14 +316,9 @@ private slots:
             QSKIP("sem o servidor Firebird dos testes");
         // os textos exatos que o balconista lê, nos dois desfechos
         for (const auto corte : {ProxyTcp::Corte::DepoisDaResposta, ProxyTcp::Corte::AntesDeChegar}) {
-            OpcoesAmbiente op;
-            op.criarModulo = false;
-            AmbienteTeste amb(op);
+            AmbienteTeste amb(semModulo());
             ProxyTcp proxy("127.0.0.1", kPortaServidor);
-            QVERIFY(proxy.iniciar());
-            amb.escreverConfig({QStringLiteral("[CONEXAO]"),
-                                QStringLiteral("StrCon=127.0.0.1/%1:%2").arg(proxy.porta()).arg(amb.caminhoBase())});
-            QVERIFY(amb.criarModulo());
+            QVERIFY(conectarPeloProxy(amb, proxy));
             TModuloDados& dm = *amb.modulo();
             TAcaoTeste a = acao(QStringLiteral("salvar venda a prazo"), amb);
             a.preparar(dm);
@@ -349,14 +357,9 @@ private slots:
             QSKIP("sem o servidor Firebird dos testes");
         // a conexão cai depois da resposta e o servidor fica fora do ar: não dá para saber, e o
         // programa diz isso; de volta o servidor, gravar de novo reconhece a venda já gravada
-        OpcoesAmbiente op;
-        op.criarModulo = false;
-        AmbienteTeste amb(op);
+        AmbienteTeste amb(semModulo());
         ProxyTcp proxy("127.0.0.1", kPortaServidor);
-        QVERIFY(proxy.iniciar());
-        amb.escreverConfig({QStringLiteral("[CONEXAO]"),
-                            QStringLiteral("StrCon=127.0.0.1/%1:%2").arg(proxy.porta()).arg(amb.caminhoBase())});
-        QVERIFY(amb.criarModulo());
+        QVERIFY(conectarPeloProxy(amb, proxy));
         TModuloDados& dm = *amb.modulo();
         TAcaoTeste a = acao(QStringLiteral("salvar venda a prazo"), amb);
         a.preparar(dm);
