@@ -10,8 +10,8 @@ constexpr int kChaveDuplicada = -803; // SQLCODE de violação de chave primári
 // cada volta só se repete quando outra estação mexeu nos números ao mesmo tempo
 constexpr int kVoltas = 100;
 // número que outra estação está reservando agora (transação dela ainda aberta): não se espera por
-// ele, passa-se ao seguinte
-constexpr std::chrono::milliseconds kEsperaDoNumero(150);
+// ele nem um instante, passa-se ao seguinte
+constexpr std::chrono::milliseconds kEsperaDoNumero(0);
 
 struct TNumeracao
 {
@@ -69,14 +69,23 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
             bool desceu = false;
             for (int numero = maior + 1; numero < proprio && !desceu; ++numero) {
                 try {
+                    // o maior lido acima pode já ter ficado velho (outra estação gravou o número
+                    // depois): só desce para um número que continua sem cabeça, senão largaria o
+                    // próprio por um que já foi usado
                     TEsperaCurta curta(*this, kEsperaDoNumero);
-                    Executar({QStringLiteral("UPDATE NUMEROS_RESERVADOS SET NUMERO = :NUMERO, RESERVADO_EM = :AGORA"),
-                              QStringLiteral("WHERE TIPO = :TIPO AND COMPUTADOR = :COMPUTADOR")},
-                             {{QStringLiteral("NUMERO"), numero},
-                              {QStringLiteral("AGORA"), Agora()},
-                              {QStringLiteral("TIPO"), n.tipo},
-                              {QStringLiteral("COMPUTADOR"), estacao}});
-                    desceu = true;
+                    EmTransacao([&] {
+                        desceu = !LerValor({QStringLiteral("UPDATE NUMEROS_RESERVADOS SET NUMERO = :NUMERO, "
+                                                           "RESERVADO_EM = :AGORA"),
+                                            QStringLiteral("WHERE TIPO = :TIPO AND COMPUTADOR = :COMPUTADOR"),
+                                            QStringLiteral("AND NOT EXISTS(SELECT 1 FROM %1 C WHERE C.%2 = :NUMERO)")
+                                                .arg(n.cabeca, n.coluna),
+                                            QStringLiteral("RETURNING NUMERO")},
+                                           {{QStringLiteral("NUMERO"), numero},
+                                            {QStringLiteral("AGORA"), Agora()},
+                                            {QStringLiteral("TIPO"), n.tipo},
+                                            {QStringLiteral("COMPUTADOR"), estacao}})
+                                       .isNull();
+                    });
                 } catch (const EEsperaEsgotada&) {
                     // outra estação está com este número agora: tenta o seguinte
                 } catch (const EErroBanco& erro) {
@@ -132,8 +141,12 @@ void TModuloDados::liberarNumero(TNumeroAberto tipo, int numero)
 
 void TModuloDados::liberarNumerosDaEstacao(TNumeroAberto tipo)
 {
+    // lida por inteiro, sem índice (a tabela tem poucas linhas por estação): com oito estações
+    // disputando números, o Firebird 3 já deixou confirmada a linha de um INSERT recusado por chave
+    // repetida, fora do índice da estação; só a leitura completa a acha, e sem apagá-la a
+    // restauração de um backup falharia ao refazer esse índice único
     Executar({QStringLiteral("DELETE FROM NUMEROS_RESERVADOS"),
-              QStringLiteral("WHERE TIPO = :TIPO AND COMPUTADOR = :COMPUTADOR")},
+              QStringLiteral("WHERE TIPO || '' = :TIPO AND COMPUTADOR || '' = :COMPUTADOR")},
              {{QStringLiteral("TIPO"), numeracao(tipo == TNumeroAberto::OrdemServico).tipo},
               {QStringLiteral("COMPUTADOR"), PegaONomedoComputador()}});
 }

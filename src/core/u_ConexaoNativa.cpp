@@ -242,13 +242,21 @@ void TConexaoNativa::encerrar()
     m_conexao = 0;
 }
 
-void TConexaoNativa::iniciarEscrita()
+void TConexaoNativa::iniciarEscrita(bool esperar)
 {
+    // no_auto_undo: desfeita, a transação fica marcada como morta em vez de desfazer linha a linha e
+    // se confirmar vazia. Com oito estações disputando números, o INSERT recusado por chave repetida
+    // às vezes ficava confirmado fora do índice (uma reserva que ninguém achava nem apagava).
+    static const char kSemEspera[] = {isc_tpb_version3, isc_tpb_write,  isc_tpb_read_committed,
+                                      isc_tpb_rec_version, isc_tpb_nowait, isc_tpb_no_auto_undo};
     ISC_STATUS_ARRAY status = {};
     isc_db_handle conexao = m_conexao;
     isc_tr_handle t = 0;
     // sem parâmetros: concurrency, escrita, espera (a transação de sempre do programa)
-    isc_start_transaction(status, &t, 1, &conexao, 0, nullptr);
+    if (esperar)
+        isc_start_transaction(status, &t, 1, &conexao, 0, nullptr);
+    else
+        isc_start_transaction(status, &t, 1, &conexao, static_cast<short>(sizeof kSemEspera), kSemEspera);
     conferir(status);
     m_escrita = t;
 }

@@ -24,6 +24,7 @@ struct TFalhaNativa
     int sqlcode = 0;
     bool conexaoCaiu = false;
     bool somenteLeitura = false; // o comando tentou gravar na transação de leitura
+    bool travaOcupada = false;   // numa transação sem espera: a linha é de outra transação aberta
 };
 
 class TComandoNativo;
@@ -72,7 +73,9 @@ public:
     void esquecerComandos();
 
     // A transação de escrita de uma ação. Lançam TFalhaNativa.
-    void iniciarEscrita();
+    // esperar=false: read committed e sem espera, para disputas que se resolvem indo ao seguinte
+    // (um número, o contador): a linha presa por outra estação falha na hora com travaOcupada.
+    void iniciarEscrita(bool esperar = true);
     void confirmarEscrita();
     void desfazerEscrita() noexcept;
     bool escrevendo() const { return m_escrita != 0; }

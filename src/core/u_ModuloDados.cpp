@@ -309,7 +309,8 @@ std::unique_ptr<TCursorNativo> TModuloDados::executarComando(const QStringList& 
     // dentro de uma gravação, todo comando (uma escrita, um procedimento que grava) só espera pela
     // trava de outra estação até o prazo da transação
     const QSqlDatabase db = ConexaoFD();
-    const bool vigiar = m_profundidadeTransacao > 0 && db.driver();
+    const bool semEspera = m_limiteEspera.count() == 0;
+    const bool vigiar = m_profundidadeTransacao > 0 && db.driver() && !semEspera;
     if (vigiar) {
         if (!m_vigia)
             m_vigia = std::make_unique<TVigiaEspera>();
@@ -334,6 +335,8 @@ std::unique_ptr<TCursorNativo> TModuloDados::executarComando(const QStringList& 
         if (!ok)
             throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
     }
+    if (!ok && semEspera && m_profundidadeTransacao > 0 && falha.travaOcupada)
+        throw EEsperaEsgotada(kOutraEstacaoGravando.toStdString(), kConflitoComOutraTransacao);
     if (!ok)
         lancarErroDoBanco(falha);
     return cursor;
@@ -362,9 +365,10 @@ void TModuloDados::rodarTransacao(const std::function<void()>& trabalho)
     garantirConexao();
     // o prazo vale para a ação inteira, repetições incluídas: espera curta, nunca um congelamento
     m_prazoDaTransacao = std::chrono::steady_clock::now() + m_limiteEspera;
+    const bool esperar = m_limiteEspera.count() > 0;
     for (int tentativa = 1;; ++tentativa) {
         try {
-            m_nativa->iniciarEscrita();
+            m_nativa->iniciarEscrita(esperar);
         } catch (const TFalhaNativa& falha) {
             lancarErroDoBanco(falha);
         }

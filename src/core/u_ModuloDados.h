@@ -669,7 +669,8 @@ private:
     };
     TSituacaoAcao conferirAcao(const QString& chave);
     bool reconectarComPrazo();
-    // Limite de espera menor num trecho: a reserva de um número não espera pela de outra estação.
+    // Limite de espera menor num trecho. Zero: transação sem espera nenhuma (a linha presa por outra
+    // estação falha na hora com EEsperaEsgotada), para disputas que se resolvem indo ao seguinte.
     struct TEsperaCurta
     {
         TEsperaCurta(TModuloDados& dm, std::chrono::milliseconds limite) : m_dm(dm), m_antes(dm.m_limiteEspera)

@@ -77,6 +77,8 @@ TFalhaNativa falhaDe(const ISC_STATUS* status)
                 falha.conexaoCaiu = true;
             if (status[i + 1] == isc_read_only_trans)
                 falha.somenteLeitura = true;
+            if (status[i + 1] == isc_lock_conflict || status[i + 1] == isc_concurrent_transaction)
+                falha.travaOcupada = true;
         }
         i += status[i] == isc_arg_cstring ? 3 : 2;
     }

@@ -37,8 +37,9 @@ int TModuloDados::NumeroNovaOS()
     const int numero = reservarNumero(TNumeroAberto::OrdemServico);
     try {
         // o contador só registra o último número entregue: se outra estação o está gravando
-        // agora, o registro dela (de um número tão novo quanto) vale, e esta não espera
-        TEsperaCurta curta(*this, std::chrono::milliseconds(300));
+        // agora, o registro dela (de um número tão novo quanto) vale, e esta não espera nada: com
+        // oito estações pedindo números, esperar pela linha única do contador enfileirava todas
+        TEsperaCurta curta(*this, std::chrono::milliseconds(0));
         if (ExisteControledeOrdemdeServicoGerado())
             IncrementaNovaOrdemnoControle();
         else
