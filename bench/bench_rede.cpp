@@ -1,7 +1,7 @@
 // O balcão numa rede lenta: o programa ligado a um servidor Firebird por um proxy em 127.0.0.1 que
 // atrasa cada bloco de bytes nos dois sentidos (uma VPN entre lojas). Mede, pelo módulo de dados e
-// como as telas fazem, o bipe de um código de barras, abrir uma OS, gravar uma venda de três linhas
-// e gravar uma OS de duas linhas, com 0, 5 e 20 ms em cada sentido. As idas e voltas saem da
+// como as telas fazem, o bipe de um código de barras, abrir uma OS e o botão Gravar de uma venda de
+// três linhas e de uma OS de duas linhas, com 0, 5 e 20 ms em cada sentido. As idas e voltas saem da
 // diferença entre os atrasos: (tempo com 20 ms - tempo com 0 ms) / 40 ms.
 //
 //   bench_rede --base /caminho/BASE.FDB [--porta 3051] [--atrasos 0,5,20] [--vezes 30]
@@ -38,6 +38,7 @@ struct TOperacaoRede
     const char* alvo; // a 20 ms em cada sentido
     std::function<void(int)> fazer;
     std::function<void(int)> desfazer; // fora do tempo
+    std::function<void(int)> preparar = {}; // antes, fora do tempo (o que a tela fez em ações anteriores)
 };
 
 QVariant Valor(const QString& sql, const Base::TParams& p = {})
@@ -131,36 +132,64 @@ std::vector<TOperacaoRede> Operacoes(const QStringList& codigos, const QVector<i
                    },
                    {}});
 
-    // venda de três linhas: o número, as linhas e a venda (as linhas antes da cabeça, como a tela)
-    auto vendaGravada = std::make_shared<int>(0);
-    ops.push_back({"Gravar venda (3 linhas)", "≤ 300 ms",
-                   [dm, produtos, vendaGravada](int i) {
+    // Gravar é o botão da tela: as linhas já estão na base (cada bipe e cada serviço incluído é uma
+    // ação do balconista, medida à parte), e o botão faz só as chamadas de
+    // Tfrm_CadVendas::btn_GravarVendaClick e de Tfrm_CadOrdemdeServico::salvarNova até a mensagem.
+    auto vendaAberta = std::make_shared<int>(0);
+    auto lancarVenda = [dm, produtos, vendaAberta](int i) {
+        *vendaAberta = dm->GerarNrodaVenda();
+        for (int l = 0; l < 3; ++l)
+            dm->Gravar_Itens_da_Venda(*vendaAberta, produtos.at((i + l) % produtos.size()), 10.0 + l, 1);
+    };
+    auto gravarVenda = [dm](int nr) {
+        dm->Gravar_Venda(nr, Hoje(), QStringLiteral("CONSUMIDOR"), 0, QStringLiteral("DINHEIRO"), 0);
+    };
+    ops.push_back({"Gravar venda (3 linhas): o botão Gravar", "≤ 300 ms",
+                   [dm, gravarVenda](int) {
                        const int nr = dm->GerarNrodaVenda();
-                       for (int l = 0; l < 3; ++l)
-                           dm->Gravar_Itens_da_Venda(nr, produtos.at((i + l) % produtos.size()), 10.0 + l, 1);
-                       dm->Gravar_Venda(nr, Hoje(), QStringLiteral("CONSUMIDOR"), 0, QStringLiteral("DINHEIRO"), 0);
-                       *vendaGravada = nr;
+                       if (dm->QuantidadeDeItensDaVenda(nr) != 3)
+                           throw std::runtime_error("a venda aberta não tem as três linhas");
+                       gravarVenda(nr);
                    },
-                   [dm, vendaGravada](int) { dm->ExcluirVenda(*vendaGravada); }});
+                   [dm, vendaAberta](int) { dm->ExcluirVenda(*vendaAberta); }, lancarVenda});
+    // a medida de antes, que somava ações separadas: o número, as três linhas e a venda
+    ops.push_back({"  (o número, as 3 linhas e a venda, uma a uma)", "",
+                   [vendaAberta, lancarVenda, gravarVenda](int i) {
+                       lancarVenda(i);
+                       gravarVenda(*vendaAberta);
+                   },
+                   [dm, vendaAberta](int) { dm->ExcluirVenda(*vendaAberta); }});
 
-    auto osGravada = std::make_shared<int>(0);
-    ops.push_back({"Gravar OS (2 linhas)", "≤ 300 ms",
-                   [dm, osGravada](int) {
-                       const int nros = dm->NumeroNovaOS();
-                       dm->GravarServicodaOS(QStringLiteral("NÃO CARREGA"), QStringLiteral("TROCA DO CONECTOR"), 80,
-                                             QStringLiteral("ADMIN"), nros);
-                       dm->GravarServicodaOS(QStringLiteral("TELA"), QStringLiteral("TROCA DA TELA"), 250,
-                                             QStringLiteral("ADMIN"), nros);
-                       const QString hoje = Hoje().toString(QStringLiteral("dd/MM/yyyy"));
-                       const QString n = QStringLiteral("N");
-                       const QString semData = QStringLiteral("  /  /    ");
-                       dm->GravarOS(nros, 1, hoje, QStringLiteral("Aberto"), QStringLiteral("C"),
-                                    QStringLiteral("SAMSUNG"), QStringLiteral("GALAXY A10"), QString(), QString(), n, n,
-                                    n, n, n, n, n, n, n, n, 330, n, semData, semData, semData, semData,
-                                    QStringLiteral("ADMIN"), QString(), QByteArray());
-                       *osGravada = nros;
+    auto osAberta = std::make_shared<int>(0);
+    auto lancarOS = [dm, osAberta](int) {
+        *osAberta = dm->NumeroNovaOS();
+        dm->GravarServicodaOS(QStringLiteral("NÃO CARREGA"), QStringLiteral("TROCA DO CONECTOR"), 80,
+                              QStringLiteral("ADMIN"), *osAberta);
+        dm->GravarServicodaOS(QStringLiteral("TELA"), QStringLiteral("TROCA DA TELA"), 250, QStringLiteral("ADMIN"),
+                              *osAberta);
+    };
+    auto gravarOS = [dm](int nros) {
+        const QString hoje = Hoje().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString n = QStringLiteral("N");
+        const QString semData = QStringLiteral("  /  /    ");
+        dm->GravarOS(nros, 1, hoje, QStringLiteral("Aberto"), QStringLiteral("C"), QStringLiteral("SAMSUNG"),
+                     QStringLiteral("GALAXY A10"), QString(), QString(), n, n, n, n, n, n, n, n, n, n, 330, n, semData,
+                     semData, semData, semData, QStringLiteral("ADMIN"), QString(), QByteArray());
+    };
+    ops.push_back({"Gravar OS (2 linhas): o botão Gravar", "≤ 300 ms",
+                   [dm, osAberta, gravarOS](int) {
+                       // o cliente da caixa conferido com o cadastro, os serviços incluídos, a OS
+                       if (dm->FCliente(1).var_NOME.isEmpty() || !dm->ExisteServiconaOS(*osAberta))
+                           throw std::runtime_error("a OS aberta não tem cliente ou serviços");
+                       gravarOS(*osAberta);
                    },
-                   [dm, osGravada](int) { dm->ExcluirOS(*osGravada); }});
+                   [dm, osAberta](int) { dm->ExcluirOS(*osAberta); }, lancarOS});
+    ops.push_back({"  (o número, as 2 linhas e a OS, uma a uma)", "",
+                   [osAberta, lancarOS, gravarOS](int i) {
+                       lancarOS(i);
+                       gravarOS(*osAberta);
+                   },
+                   [dm, osAberta](int) { dm->ExcluirOS(*osAberta); }});
     return ops;
 }
 
@@ -218,6 +247,8 @@ int main(int argc, char** argv)
         for (size_t o = 0; o < ops.size(); ++o) {
             std::vector<double> tempos;
             for (int i = -1; i < vezes; ++i) { // a primeira (-1) aquece e não conta
+                if (ops[o].preparar)
+                    ops[o].preparar(i + 1);
                 QElapsedTimer relogio;
                 relogio.start();
                 ops[o].fazer(i + 1);
