@@ -309,7 +309,9 @@ std::unique_ptr<TCursorNativo> TModuloDados::executarComando(const QStringList& 
     // dentro de uma gravação, todo comando (uma escrita, um procedimento que grava) só espera pela
     // trava de outra estação até o prazo da transação
     const QSqlDatabase db = ConexaoFD();
-    const bool semEspera = m_limiteEspera.count() == 0;
+    // a transação em curso é das sem espera (a de fora decide: um trecho sem espera dentro de uma
+    // gravação comum continua vigiado)
+    const bool semEspera = m_prazoDaTransacao == std::chrono::steady_clock::time_point::min();
     const bool vigiar = m_profundidadeTransacao > 0 && db.driver() && !semEspera;
     if (vigiar) {
         if (!m_vigia)
@@ -363,9 +365,11 @@ void TModuloDados::EmTransacao(const std::function<void()>& trabalho)
 void TModuloDados::rodarTransacao(const std::function<void()>& trabalho)
 {
     garantirConexao();
-    // o prazo vale para a ação inteira, repetições incluídas: espera curta, nunca um congelamento
-    m_prazoDaTransacao = std::chrono::steady_clock::now() + m_limiteEspera;
+    // o prazo vale para a ação inteira, repetições incluídas: espera curta, nunca um congelamento.
+    // Limite zero: transação sem espera, marcada pelo prazo mínimo (não se repete num conflito)
     const bool esperar = m_limiteEspera.count() > 0;
+    m_prazoDaTransacao = esperar ? std::chrono::steady_clock::now() + m_limiteEspera
+                                 : std::chrono::steady_clock::time_point::min();
     for (int tentativa = 1;; ++tentativa) {
         try {
             m_nativa->iniciarEscrita(esperar);
