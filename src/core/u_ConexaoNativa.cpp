@@ -324,32 +324,33 @@ TComandoNativo* TConexaoNativa::comandoPreparado(const QString& texto)
         isc_dsql_free_statement(outro, &comando->handle, DSQL_drop);
         throw falha;
     };
+    // descreve as colunas (ou os parâmetros)
+    auto descrever = [&](XSQLDA* da, bool parametros) {
+        if (parametros)
+            isc_dsql_describe_bind(status, &comando->handle, SQLDA_VERSION1, da);
+        else
+            isc_dsql_describe(status, &comando->handle, SQLDA_VERSION1, da);
+        if (falhou(status))
+            liberarEFalhar(status);
+    };
+    // mais do que o previsto: de novo, com espaço para todas
+    auto caberTodas = [&](XSQLDA*& da, bool parametros) {
+        if (da->sqld <= da->sqln)
+            return;
+        const int n = da->sqld;
+        std::free(da);
+        da = novoSqlda(n);
+        descrever(da, parametros);
+    };
     comando->saida = novoSqlda(20);
     isc_dsql_prepare(status, &transacao, &comando->handle, 0, sql.constData(), SQL_DIALECT_V6, comando->saida);
     if (falhou(status))
         liberarEFalhar(status);
-    if (comando->saida->sqld > comando->saida->sqln) {
-        // mais colunas que o previsto: descreve de novo com espaço para todas
-        const int colunas = comando->saida->sqld;
-        std::free(comando->saida);
-        comando->saida = novoSqlda(colunas);
-        isc_dsql_describe(status, &comando->handle, SQLDA_VERSION1, comando->saida);
-        if (falhou(status))
-            liberarEFalhar(status);
-    }
+    caberTodas(comando->saida, false);
     comando->entrada = novoSqlda(static_cast<int>(comando->nomes.size()));
     if (!comando->nomes.isEmpty()) {
-        isc_dsql_describe_bind(status, &comando->handle, SQLDA_VERSION1, comando->entrada);
-        if (falhou(status))
-            liberarEFalhar(status);
-        if (comando->entrada->sqld > comando->entrada->sqln) {
-            const int n = comando->entrada->sqld;
-            std::free(comando->entrada);
-            comando->entrada = novoSqlda(n);
-            isc_dsql_describe_bind(status, &comando->handle, SQLDA_VERSION1, comando->entrada);
-            if (falhou(status))
-                liberarEFalhar(status);
-        }
+        descrever(comando->entrada, true);
+        caberTodas(comando->entrada, true);
         for (int i = 0; i < comando->entrada->sqld; ++i)
             comando->descritos.append(comando->entrada->sqlvar[i]);
     } else {

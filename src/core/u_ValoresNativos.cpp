@@ -10,6 +10,20 @@
 namespace {
 const qint64 kDiaZero = QDate(1858, 11, 17).toJulianDay(); // o dia 0 do ISC_DATE
 
+// o valor de um tipo do cliente Firebird no buffer de uma coluna (sem alinhamento garantido)
+template <typename T> T lido(const char* d)
+{
+    T x;
+    std::memcpy(&x, d, sizeof x);
+    return x;
+}
+
+// os bytes de um valor, para o buffer de um parâmetro
+template <typename T> QByteArray bytesDe(const T& x)
+{
+    return QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+}
+
 bool codigoDeConexaoPerdida(ISC_STATUS codigo)
 {
     switch (codigo) {
@@ -227,51 +241,32 @@ QVariant valorDaSaida(const XSQLVAR& v, isc_db_handle* conexao, isc_tr_handle* t
     case SQL_TEXT:
         return QString::fromUtf8(d, v.sqllen);
     case SQL_SHORT: {
-        ISC_SHORT x;
-        std::memcpy(&x, d, sizeof x);
+        const auto x = lido<ISC_SHORT>(d);
         return v.sqlscale < 0 ? QVariant(escalar(x, v.sqlscale)) : QVariant(int(x));
     }
     case SQL_LONG: {
-        ISC_LONG x;
-        std::memcpy(&x, d, sizeof x);
+        const auto x = lido<ISC_LONG>(d);
         return v.sqlscale < 0 ? QVariant(escalar(x, v.sqlscale)) : QVariant(int(x));
     }
     case SQL_INT64: {
-        ISC_INT64 x;
-        std::memcpy(&x, d, sizeof x);
+        const auto x = lido<ISC_INT64>(d);
         return v.sqlscale < 0 ? QVariant(escalar(x, v.sqlscale)) : QVariant(qlonglong(x));
     }
-    case SQL_FLOAT: {
-        float x;
-        std::memcpy(&x, d, sizeof x);
-        return double(x);
-    }
+    case SQL_FLOAT:
+        return double(lido<float>(d));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double x;
-        std::memcpy(&x, d, sizeof x);
-        return x;
-    }
+    case SQL_D_FLOAT:
+        return lido<double>(d);
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP x;
-        std::memcpy(&x, d, sizeof x);
+        const auto x = lido<ISC_TIMESTAMP>(d);
         return QDateTime(dataDe(x.timestamp_date), horaDe(x.timestamp_time));
     }
-    case SQL_TYPE_DATE: {
-        ISC_DATE x;
-        std::memcpy(&x, d, sizeof x);
-        return dataDe(x);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME x;
-        std::memcpy(&x, d, sizeof x);
-        return horaDe(x);
-    }
-    case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, d, sizeof id);
-        return lerBlob(conexao, transacao, id);
-    }
+    case SQL_TYPE_DATE:
+        return dataDe(lido<ISC_DATE>(d));
+    case SQL_TYPE_TIME:
+        return horaDe(lido<ISC_TIME>(d));
+    case SQL_BLOB:
+        return lerBlob(conexao, transacao, lido<ISC_QUAD>(d));
     case SQL_BOOLEAN:
         return *d != 0;
     default:
@@ -299,54 +294,38 @@ void valorDeEntrada(XSQLVAR& v, const QVariant& valor, const QString& nome, QByt
         v.sqllen = tamanho;
         break;
     }
-    case SQL_SHORT: {
-        const auto x = static_cast<ISC_SHORT>(inteiroEscalado(valor, v.sqlscale));
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_SHORT:
+        b = bytesDe(static_cast<ISC_SHORT>(inteiroEscalado(valor, v.sqlscale)));
         break;
-    }
-    case SQL_LONG: {
-        const auto x = static_cast<ISC_LONG>(inteiroEscalado(valor, v.sqlscale));
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_LONG:
+        b = bytesDe(static_cast<ISC_LONG>(inteiroEscalado(valor, v.sqlscale)));
         break;
-    }
-    case SQL_INT64: {
-        const ISC_INT64 x = inteiroEscalado(valor, v.sqlscale);
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_INT64:
+        b = bytesDe(static_cast<ISC_INT64>(inteiroEscalado(valor, v.sqlscale)));
         break;
-    }
-    case SQL_FLOAT: {
-        const auto x = static_cast<float>(valor.toDouble());
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_FLOAT:
+        b = bytesDe(static_cast<float>(valor.toDouble()));
         break;
-    }
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        const double x = valor.toDouble();
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_D_FLOAT:
+        b = bytesDe(valor.toDouble());
         v.sqltype = SQL_DOUBLE | 1;
         break;
-    }
     case SQL_TIMESTAMP: {
         const QDateTime dt = valor.toDateTime();
-        ISC_TIMESTAMP x{dataIsc(dt.date()), horaIsc(dt.time())};
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+        b = bytesDe(ISC_TIMESTAMP{dataIsc(dt.date()), horaIsc(dt.time())});
         break;
     }
-    case SQL_TYPE_DATE: {
-        const ISC_DATE x = dataIsc(valor.toDate());
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_TYPE_DATE:
+        b = bytesDe(dataIsc(valor.toDate()));
         break;
-    }
-    case SQL_TYPE_TIME: {
-        const ISC_TIME x = horaIsc(valor.toTime());
-        b = QByteArray(reinterpret_cast<const char*>(&x), sizeof x);
+    case SQL_TYPE_TIME:
+        b = bytesDe(horaIsc(valor.toTime()));
         break;
-    }
     case SQL_BLOB: {
         const QByteArray dados =
             valor.typeId() == QMetaType::QByteArray ? valor.toByteArray() : valor.toString().toUtf8();
-        const ISC_QUAD id = gravarBlob(conexao, transacao, dados);
-        b = QByteArray(reinterpret_cast<const char*>(&id), sizeof id);
+        b = bytesDe(gravarBlob(conexao, transacao, dados));
         break;
     }
     case SQL_BOOLEAN:
