@@ -430,7 +430,7 @@ void RegistrarClientes(const TAmostra& a)
 
     // gravar um cliente grava também os trechos do nome (gatilho); a linha sai fora do tempo
     TOperacao gravar;
-    gravar.nome = "GravarCliente (com os restos do nome na busca)";
+    gravar.nome = "GravarCliente (o nome na fila da busca)";
     gravar.alvoMs = 5;
     gravar.iteracoes = 100;
     const QString insercao =
@@ -457,6 +457,8 @@ void RegistrarClientes(const TAmostra& a)
     };
     gravar.depois = [](int) {
         Base::Executar(QStringLiteral("DELETE FROM CLIENTES WHERE NOME STARTING WITH 'CLIENTE DA MEDICAO ZZ'"));
+        // a fila da busca, como a linha do programa a passa depois
+        Base::Executar(QStringLiteral("EXECUTE PROCEDURE BUSCA_PENDENTES_GRAVAR(100000)"));
     };
     RegistrarOperacao(gravar);
 

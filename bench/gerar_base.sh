@@ -78,6 +78,16 @@ em_blocos() {
     done
 }
 
+# A fila da busca por trecho (os nomes que os gatilhos do cadastro deixam para o índice dos restos),
+# como o programa a passa em segundo plano, em blocos de 10 000 nomes por transação.
+passar_fila() {
+    local vezes=$(($1 / 10000 + 2)) i
+    for ((i = 0; i < vezes; i++)); do
+        echo "SELECT FEITOS FROM BUSCA_PENDENTES_GRAVAR(10000);"
+        echo "COMMIT;"
+    done
+}
+
 echo "Gerando base de escala $ESCALA em $SAIDA"
 echo "  $NC clientes, $NP produtos, $NOS OS, $NV vendas"
 
@@ -89,6 +99,7 @@ COMMIT;
 INPUT '$RAIZ/bench/gerar_base.sql';
 EOF
 rodar "clientes" < <(em_blocos BENCH_CLIENTES "$NC" 10000)
+rodar "busca dos clientes" < <(passar_fila "$NC")
 if [ "$SO_CLIENTES" = 1 ]; then
     rodar "estatísticas" <<<"SET STATISTICS INDEX IDX_CLIENTES_NOME; SET STATISTICS INDEX IDX_BUSCA_SUFIXOS;"
 else
@@ -96,6 +107,7 @@ rodar "empresa, fornecedores, produtos" <<EOF
 EXECUTE PROCEDURE BENCH_CADASTROS;
 EXECUTE PROCEDURE BENCH_PRODUTOS($NP);
 EOF
+rodar "busca dos fornecedores" < <(passar_fila 0)
 rodar "ordens de serviço" < <(em_blocos BENCH_ORDENS "$NOS" 10000)
 rodar "linhas das vendas" < <(em_blocos BENCH_ITENS_VENDA "$NV" 20000)
 rodar "entradas de estoque" <<<"EXECUTE PROCEDURE BENCH_ENTRADAS;"

@@ -782,8 +782,9 @@ LEFT JOIN CLIENTES C ON C.CDCONTROLE = PC.CDCLIENTE;
 -- Busca por trecho do nome (clientes e fornecedores). Cada nome guarda aqui, para cada posição que
 -- não é espaço, o resto do nome a partir dali, cortado em 20 letras (SUFIXO), com o nome ao lado
 -- (fora do índice: ordenar os achados não lê o cadastro). Todo nome que contém um texto tem um
--- resto que começa por ele: o índice em (TABELA, SUFIXO) acha esses nomes com um STARTING WITH,
--- sem ler os outros (um texto que não existe custa uma leitura do índice).
+-- resto que começa por ele: o índice em (TABELA, SUFIXO, CHAVE) acha esses nomes com um STARTING
+-- WITH, sem ler os outros (um texto que não existe custa uma leitura do índice); a CHAVE no índice
+-- deixa apagar o resto de um nome sem ler os de todos os nomes que terminam igual ("A").
 -- TABELA: 'C' clientes, 'F' fornecedores.
 CREATE TABLE BUSCA_SUFIXOS (
     TABELA CHAR(1) NOT NULL,
@@ -792,7 +793,19 @@ CREATE TABLE BUSCA_SUFIXOS (
     CHAVE  INTEGER NOT NULL
 );
 
-CREATE INDEX IDX_BUSCA_SUFIXOS ON BUSCA_SUFIXOS (TABELA, SUFIXO);
+CREATE INDEX IDX_BUSCA_SUFIXOS ON BUSCA_SUFIXOS (TABELA, SUFIXO, CHAVE);
+
+-- Os nomes gravados que ainda não passaram para BUSCA_SUFIXOS: o gatilho do cadastro grava só esta
+-- linha (os ~20 restos de um nome caem em ~20 páginas do índice, e com a gravação forçada cada uma
+-- custaria no commit do cliente) e BUSCA_PENDENTES_GRAVAR, chamado por uma linha do programa em
+-- segundo plano, passa a fila para o índice. A busca lê também a fila, pelo nome atual: o que uma
+-- estação grava a outra acha assim que é confirmado. NOME_ANTIGO: o nome de antes (alteração ou
+-- exclusão), cujos restos saem. Sem índice: a fila fica com poucas linhas.
+CREATE TABLE BUSCA_PENDENTES (
+    TABELA      CHAR(1) NOT NULL,
+    CHAVE       INTEGER NOT NULL,
+    NOME_ANTIGO VARCHAR(80)
+);
 
 SET TERM ^ ;
 
@@ -822,7 +835,9 @@ BEGIN
 END^
 
 -- As chaves dos nomes que contêm TEXTO, na ordem do nome: as mesmas linhas, na mesma ordem, de
--- NOME LIKE '%TEXTO%' ORDER BY NOME.
+-- NOME LIKE '%TEXTO%' ORDER BY NOME. Os restos de um nome alterado ou excluído e ainda na fila são
+-- do nome de antes: cada linha que sai deles é conferida com o nome atual (o atual vem da fila;
+-- o DISTINCT olha também o tamanho, porque para o SQL 'X' e 'X ' são iguais).
 CREATE PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 4000,
                                         JANELA INTEGER = 5000)
 RETURNS (CHAVE INTEGER)
@@ -835,7 +850,20 @@ DECLARE K INTEGER;
 DECLARE LIDOS INTEGER;
 DECLARE ACHADOS INTEGER;
 DECLARE ULTIMO VARCHAR(80);
+DECLARE VELHOS BOOLEAN;
+DECLARE FUNCTION E_O_NOME_ATUAL (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80)) RETURNS BOOLEAN
+AS
+DECLARE ATUAL VARCHAR(80);
 BEGIN
+    IF (TABELA = 'C') THEN
+        SELECT C.NOME FROM CLIENTES C WHERE C.CDCONTROLE = :CHAVE INTO :ATUAL;
+    ELSE
+        SELECT F.RAZAOSOCIAL FROM FORNECEDOR F WHERE F.CDCONTROLE = :CHAVE INTO :ATUAL;
+    RETURN ATUAL = NOME AND CHAR_LENGTH(ATUAL) = CHAR_LENGTH(NOME);
+END
+BEGIN
+    -- só um nome alterado ou excluído ainda na fila deixa restos velhos no índice
+    VELHOS = EXISTS(SELECT 1 FROM BUSCA_PENDENTES P WHERE P.TABELA = :TABELA AND P.NOME_ANTIGO IS NOT NULL);
     PADRAO = '%' || TEXTO || '%';
     -- com % ou _ o texto é um padrão do LIKE, não um trecho: vai pelo LIKE inteiro
     IF (TEXTO IS NULL OR POSITION('%' IN TEXTO) > 0 OR POSITION('_' IN TEXTO) > 0) THEN
@@ -846,24 +874,32 @@ BEGIN
         INICIO = TRIM(LEFT(TRIM(TEXTO), 20));
     IF (INICIO <> '') THEN
     BEGIN
-        -- poucos nomes (menos de POUCOS restos): ler esses e ordenar
+        -- poucos nomes (menos de POUCOS restos): ler esses e os da fila e ordenar
         SELECT COUNT(*) FROM (SELECT FIRST (:POUCOS) 1 AS X FROM BUSCA_SUFIXOS T
                               WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
         INTO :Q;
         IF (Q < POUCOS) THEN
         BEGIN
-            FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
-                WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
-                ORDER BY 1, 2
-                INTO :NOME, :CHAVE
+            FOR SELECT DISTINCT A.NOME, A.CHAVE, CHAR_LENGTH(A.NOME) FROM (
+                    SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                    WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                    UNION ALL
+                    SELECT C.NOME, C.CDCONTROLE FROM BUSCA_PENDENTES P JOIN CLIENTES C ON C.CDCONTROLE = P.CHAVE
+                    WHERE :TABELA = 'C' AND P.TABELA = 'C' AND C.NOME LIKE :PADRAO
+                    UNION ALL
+                    SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM BUSCA_PENDENTES P JOIN FORNECEDOR F ON F.CDCONTROLE = P.CHAVE
+                    WHERE :TABELA = 'F' AND P.TABELA = 'F' AND F.RAZAOSOCIAL LIKE :PADRAO) A
+                ORDER BY 1, 2, 3
+                INTO :NOME, :CHAVE, :K
             DO
-                SUSPEND;
+                IF (NOT VELHOS OR E_O_NOME_ATUAL(TABELA, CHAVE, NOME)) THEN
+                    SUSPEND;
             EXIT;
         END
     END
     -- muitos nomes, ou um padrão: pelo índice do nome, conferindo cada um. Se JANELA nomes seguidos
     -- não dão 100 linhas (a primeira tela), os que têm o texto estão juntos mais adiante (um primeiro nome, como
-    -- PAULO): o resto sai dos restos achados, ordenados, depois do último nome lido
+    -- PAULO): o resto sai dos restos achados e da fila, ordenados, depois do último nome lido
     LIDOS = 0;
     ACHADOS = 0;
     ULTIMO = NULL;
@@ -908,31 +944,81 @@ BEGIN
             END
         END
     IF (ULTIMO IS NOT NULL) THEN
-        FOR SELECT DISTINCT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
-            WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
-            AND T.NOME > :ULTIMO
-            ORDER BY 1, 2
-            INTO :NOME, :CHAVE
+        FOR SELECT DISTINCT A.NOME, A.CHAVE, CHAR_LENGTH(A.NOME) FROM (
+                SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                UNION ALL
+                SELECT C.NOME, C.CDCONTROLE FROM BUSCA_PENDENTES P JOIN CLIENTES C ON C.CDCONTROLE = P.CHAVE
+                WHERE :TABELA = 'C' AND P.TABELA = 'C' AND C.NOME LIKE :PADRAO
+                UNION ALL
+                SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM BUSCA_PENDENTES P JOIN FORNECEDOR F ON F.CDCONTROLE = P.CHAVE
+                WHERE :TABELA = 'F' AND P.TABELA = 'F' AND F.RAZAOSOCIAL LIKE :PADRAO) A
+            WHERE A.NOME > :ULTIMO
+            ORDER BY 1, 2, 3
+            INTO :NOME, :CHAVE, :K
         DO
-            SUSPEND;
+            IF (NOT VELHOS OR E_O_NOME_ATUAL(TABELA, CHAVE, NOME)) THEN
+                SUSPEND;
 END^
 
--- Os trechos acompanham o nome na mesma transação: o que uma estação grava, outra acha assim que
--- a gravação é confirmada. Mudou só o espaço do fim também conta (a comparação do SQL o ignora).
+-- Passa até LIMITE linhas da fila para BUSCA_SUFIXOS: tira os restos do nome de antes e grava os do
+-- nome atual (o mesmo nome na fila duas vezes não grava em dobro). Devolve quantas passou. Cada
+-- linha sai da fila antes do resto: duas estações que pegam a mesma param nela (conflito) ou, se
+-- a outra já a tirou, a pulam, sem gravar nada dela.
+CREATE PROCEDURE BUSCA_PENDENTES_GRAVAR (LIMITE INTEGER)
+RETURNS (FEITOS INTEGER)
+AS
+DECLARE LINHA CHAR(8) CHARACTER SET OCTETS;
+DECLARE TABELA CHAR(1);
+DECLARE CHAVE INTEGER;
+DECLARE ANTIGO VARCHAR(80);
+DECLARE NOME VARCHAR(80);
+BEGIN
+    FEITOS = 0;
+    FOR SELECT FIRST (:LIMITE) P.RDB$DB_KEY, P.TABELA, P.CHAVE, P.NOME_ANTIGO FROM BUSCA_PENDENTES P
+        INTO :LINHA, :TABELA, :CHAVE, :ANTIGO
+    DO
+    BEGIN
+        DELETE FROM BUSCA_PENDENTES P WHERE P.RDB$DB_KEY = :LINHA;
+        IF (ROW_COUNT = 0) THEN
+            CONTINUE;
+        IF (ANTIGO IS NOT NULL) THEN
+            EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :ANTIGO, 0);
+        NOME = NULL;
+        IF (TABELA = 'C') THEN
+            SELECT C.NOME FROM CLIENTES C WHERE C.CDCONTROLE = :CHAVE INTO :NOME;
+        ELSE IF (TABELA = 'F') THEN
+            SELECT F.RAZAOSOCIAL FROM FORNECEDOR F WHERE F.CDCONTROLE = :CHAVE INTO :NOME;
+        IF (NOME IS NOT NULL) THEN
+        BEGIN
+            EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :NOME, 0);
+            EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :NOME, 1);
+        END
+        FEITOS = FEITOS + 1;
+    END
+    SUSPEND;
+END^
+
+-- A mudança do nome vai para a fila na mesma transação (BUSCA_PENDENTES). Mudou só o espaço do fim
+-- também conta (a comparação do SQL o ignora).
 CREATE TRIGGER TG_CLIENTES_BUSCA FOR CLIENTES ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
     IF (UPDATING AND OLD.CDCONTROLE = NEW.CDCONTROLE AND OLD.NOME IS NOT DISTINCT FROM NEW.NOME
         AND CHAR_LENGTH(OLD.NOME) IS NOT DISTINCT FROM CHAR_LENGTH(NEW.NOME)) THEN EXIT;
-    IF (NOT INSERTING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', OLD.CDCONTROLE, OLD.NOME, 0);
-    IF (NOT DELETING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', NEW.CDCONTROLE, NEW.NOME, 1);
+    IF (NOT INSERTING) THEN
+        INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('C', OLD.CDCONTROLE, OLD.NOME);
+    IF (INSERTING OR (UPDATING AND NEW.CDCONTROLE IS DISTINCT FROM OLD.CDCONTROLE)) THEN
+        INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('C', NEW.CDCONTROLE, NULL);
 END^
 
 CREATE TRIGGER TG_FORNECEDOR_BUSCA FOR FORNECEDOR ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
     IF (UPDATING AND OLD.CDCONTROLE = NEW.CDCONTROLE AND OLD.RAZAOSOCIAL IS NOT DISTINCT FROM NEW.RAZAOSOCIAL
         AND CHAR_LENGTH(OLD.RAZAOSOCIAL) IS NOT DISTINCT FROM CHAR_LENGTH(NEW.RAZAOSOCIAL)) THEN EXIT;
-    IF (NOT INSERTING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', OLD.CDCONTROLE, OLD.RAZAOSOCIAL, 0);
-    IF (NOT DELETING) THEN EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', NEW.CDCONTROLE, NEW.RAZAOSOCIAL, 1);
+    IF (NOT INSERTING) THEN
+        INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('F', OLD.CDCONTROLE, OLD.RAZAOSOCIAL);
+    IF (INSERTING OR (UPDATING AND NEW.CDCONTROLE IS DISTINCT FROM OLD.CDCONTROLE)) THEN
+        INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('F', NEW.CDCONTROLE, NULL);
 END^
 
 
@@ -1037,7 +1123,7 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 9, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 10, CURRENT_TIMESTAMP);
 
 COMMIT;
 

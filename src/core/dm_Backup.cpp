@@ -23,19 +23,25 @@ QString opcoesDaConexao(const TOrigemBackup& origem)
 }
 } // namespace
 
+QSqlDatabase AbrirConexaoAParte(const QString& nome, const TOrigemBackup& origem, QString* erro)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+    db.setDatabaseName(origem.local);
+    db.setUserName(origem.usuario.isEmpty() ? QStringLiteral("SYSDBA") : origem.usuario);
+    db.setPassword(origem.senha);
+    db.setConnectOptions(opcoesDaConexao(origem));
+    if (!db.open())
+        *erro = db.lastError().text().trimmed();
+    return db;
+}
+
 QHash<QString, qint64> ContarLinhasDasTabelas(const TOrigemBackup& origem, QString* erro)
 {
     QHash<QString, qint64> linhas;
     const QString nome = QStringLiteral("ContagemBackup_%1").arg(g_conexoesDeContagem.fetchAndAddRelaxed(1));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(origem.local);
-        db.setUserName(origem.usuario.isEmpty() ? QStringLiteral("SYSDBA") : origem.usuario);
-        db.setPassword(origem.senha);
-        db.setConnectOptions(opcoesDaConexao(origem));
-        if (!db.open()) {
-            *erro = db.lastError().text().trimmed();
-        } else {
+        QSqlDatabase db = AbrirConexaoAParte(nome, origem, erro);
+        if (db.isOpen()) {
             // os nomes vêm do catálogo da própria base, nunca do usuário
             QSqlQuery tabelas(db);
             tabelas.setForwardOnly(true);

@@ -19,6 +19,12 @@ struct TOrigemBackup
     QString papel;
 };
 
+// Uma conexão do Qt com o local e o acesso da origem, com o nome dado, para uma linha fora da
+// interface (o backup, a fila da busca). Aberta, ou fechada com o erro do motor em 'erro'; quem
+// abre fecha e tira o nome com QSqlDatabase::removeDatabase.
+class QSqlDatabase;
+QSqlDatabase AbrirConexaoAParte(const QString& nome, const TOrigemBackup& origem, QString* erro);
+
 struct TResultadoBackup
 {
     bool verificado = false;

@@ -14,6 +14,7 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 #include "core/u_Telas.h"
+#include "customers/u_FilaDaBusca.h"
 #include "mainwin/u_DicaBalao.h"
 #include "ui_u_Principal.h"
 
@@ -208,6 +209,10 @@ void Tfrm_Principal::CarregarFigura(QToolButton* botao, const QString& arquivo)
 
 void Tfrm_Principal::AoEntrar()
 {
+    if (!m_filaDaBusca && ModuloDados) {
+        m_filaDaBusca = std::make_unique<TFilaDaBusca>(ModuloDados->OrigemDoBackup());
+        m_filaDaBusca->iniciar();
+    }
     try {
         const QString aviso = TBackupDiario::AvisoDoLogin(ModuloDados->SituacaoDosBackups(), Hoje());
         if (!aviso.isEmpty())

@@ -7,6 +7,7 @@
 class QAction;
 class QToolButton;
 class TBackupDiario;
+class TFilaDaBusca;
 struct TResultadoBackup;
 
 namespace Ui {
@@ -24,7 +25,7 @@ public:
     void AtualizarDisponiveis();
     // Ao aparecer, a moldura vai para o canto da área livre da tela.
     void setVisible(bool visivel) override;
-    // Depois do login: o aviso de backup parado e o backup do dia em segundo plano.
+    // Depois do login: o aviso de backup parado, o backup do dia e a fila da busca em segundo plano.
     void AoEntrar();
     TBackupDiario* backup() const { return m_backup.get(); }
 
@@ -49,6 +50,7 @@ private:
     QList<QToolButton*> m_botoes;
     bool m_empresaConferida = false;
     std::unique_ptr<TBackupDiario> m_backup;
+    std::unique_ptr<TFilaDaBusca> m_filaDaBusca;
 };
 
 extern Tfrm_Principal* frm_Principal;

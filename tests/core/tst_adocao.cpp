@@ -157,7 +157,7 @@ private slots:
         QHash<QString, qint64> esperadas = linhasDeFora;
         esperadas.insert(QStringLiteral("NUMEROS_RESERVADOS"), 0);
         esperadas.insert(QStringLiteral("VERSAO_ESQUEMA"), 1);
-        for (const char* vazia : {"MENSAGENS_WHATSAPP", "ACOES_GRAVADAS", "BACKUPS"})
+        for (const char* vazia : {"MENSAGENS_WHATSAPP", "ACOES_GRAVADAS", "BACKUPS", "BUSCA_PENDENTES"})
             esperadas.insert(QString::fromLatin1(vazia), 0);
         QHash<QString, qint64> depois = linhasDe(m);
         // os nomes que a base já tinha entram no índice da busca por trecho

@@ -204,6 +204,7 @@ private slots:
         esperadas.insert(QStringLiteral("MENSAGENS_WHATSAPP"), 0); // 0003: nasce vazia (textos padrão)
         esperadas.insert(QStringLiteral("ACOES_GRAVADAS"), 0);     // 0004
         esperadas.insert(QStringLiteral("BACKUPS"), 0);            // 0006
+        esperadas.insert(QStringLiteral("BUSCA_PENDENTES"), 0);    // 0010
         QHash<QString, qint64> depois = linhasDe(m);
         // 0005 e 0008: os nomes que a base já tinha (clientes e fornecedores) entram na busca
         QVERIFY(depois.take(QStringLiteral("BUSCA_SUFIXOS")) > 0);

@@ -1,9 +1,13 @@
 // Busca por trecho do nome (índice dos trechos): as mesmas linhas, na mesma ordem, do LIKE.
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <thread>
 
 #include "core/u_CaixaPesquisa.h"
 #include "core/u_Dataset.h"
 #include "customers/u_BuscaClientes.h"
+#include "customers/u_FilaDaBusca.h"
 #include "support/suporte.h"
 
 namespace {
@@ -67,9 +71,88 @@ QVector<int> chavesDoLike(AmbienteTeste& amb, const QString& tabela, const QStri
         c << r.value(0).toInt();
     return c;
 }
+// Uma conexão à parte, como a da linha que passa a fila numa estação.
+class ConexaoDaFila
+{
+public:
+    ConexaoDaFila(const TOrigemBackup& origem, const QString& nome) : m_nome(nome)
+    {
+        QString erro;
+        m_db = AbrirConexaoAParte(nome, origem, &erro);
+        if (!m_db.isOpen())
+            qFatal("conexão da fila: %s", qPrintable(erro));
+    }
+    ~ConexaoDaFila()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    QSqlDatabase& db() { return m_db; }
+    int passar(int bloco = 200)
+    {
+        QString erro;
+        const int feitos = PassarFilaDaBusca(m_db, &erro, bloco);
+        if (feitos < 0)
+            qWarning("fila: %s", qPrintable(erro));
+        return feitos;
+    }
+
+private:
+    QString m_nome;
+    QSqlDatabase m_db;
+};
+
+int passarAFila(AmbienteTeste& amb)
+{
+    ConexaoDaFila fila(amb.modulo()->OrigemDoBackup(), QStringLiteral("fila_teste"));
+    return fila.passar();
+}
+
+// O índice dos restos tem exatamente um resto por letra (não espaço) de cada nome atual.
+void conferirIndiceCompleto(AmbienteTeste& amb)
+{
+    QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_PENDENTES").toInt(), 0);
+    QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS WHERE TABELA = 'C'").toInt(),
+             amb.valor("SELECT COALESCE(SUM(CHAR_LENGTH(REPLACE(NOME, ' ', ''))), 0) FROM CLIENTES").toInt());
+    QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS WHERE TABELA = 'F'").toInt(),
+             amb.valor("SELECT COALESCE(SUM(CHAR_LENGTH(REPLACE(RAZAOSOCIAL, ' ', ''))), 0) FROM FORNECEDOR").toInt());
+    QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS T WHERE NOT EXISTS (SELECT 1 FROM CLIENTES C "
+                       "WHERE C.CDCONTROLE = T.CHAVE AND C.NOME = T.NOME) AND T.TABELA = 'C'")
+                 .toInt(),
+             0);
+}
+
+const char* const kTextos[][2] = {{"vazio: todos", ""},
+                                  {"uma letra comum", "A"},
+                                  {"uma letra rara", "Y"},
+                                  {"duas letras comuns", "MA"},
+                                  {"duas letras raras", "WO"},
+                                  {"duas letras no fim do nome", "FF"},
+                                  {"duas letras que não existem", "XQ"},
+                                  {"trecho comum", "SOUZA"},
+                                  {"trecho raro", "ARCO "},
+                                  {"nome pouco comum", "MARCO"},
+                                  {"com espaço no meio", "A S"},
+                                  {"espaço no fim", "A "},
+                                  {"só espaço", " "},
+                                  {"acento", "ÍTA"},
+                                  {"apóstrofo", "D'Á"},
+                                  {"minúsculas não acham", "silva"},
+                                  {"não existe", "XQZW"},
+                                  {"trechos comuns, nome que não existe", "MARIA SILVA SOUZA"},
+                                  {"nome inteiro", "JOSÉ SILVA"},
+                                  {"nome trocado, ainda na fila", "TROCADO"},
+                                  {"número", "1"},
+                                  {"curinga %", "MAR%SOUZA"},
+                                  {"curinga _", "M_RIA"},
+                                  {"só curinga", "%"}};
 } // namespace
 
-// Uma base gerada, a mesma para todos os textos.
+// Uma base gerada, a mesma para todos os textos. Os nomes passam pela fila para o índice dos
+// restos; depois uns são trocados, outros excluídos e outros incluídos, e ficam na fila: a busca
+// junta o índice (com os restos velhos dos trocados e excluídos) e a fila. No fim a fila passa e
+// os mesmos textos dão as mesmas linhas só pelo índice.
 class TesteBuscaTrechoComoLike : public QObject
 {
     Q_OBJECT
@@ -79,35 +162,22 @@ private slots:
     {
         amb = std::make_unique<AmbienteTeste>();
         gerarNomes(*amb, 3000);
+        QVERIFY(passarAFila(*amb) >= 3040);
+        conferirIndiceCompleto(*amb);
+        amb->exec("UPDATE CLIENTES SET NOME = 'TROCADO ' || NOME WHERE MOD(CDCONTROLE, 20) = 0");
+        amb->exec("UPDATE CLIENTES SET NOME = TRIM(NOME) || ' ' WHERE MOD(CDCONTROLE, 20) = 7");
+        amb->exec("DELETE FROM CLIENTES WHERE MOD(CDCONTROLE, 50) = 3");
+        amb->exec("UPDATE FORNECEDOR SET RAZAOSOCIAL = 'TROCADO ' || RAZAOSOCIAL WHERE MOD(CDCONTROLE, 4) = 0");
+        amb->exec("INSERT INTO CLIENTES (NOME) SELECT 'NOVO ' || NOME FROM CLIENTES WHERE MOD(CDCONTROLE, 30) = 1");
+        QVERIFY(amb->valor("SELECT COUNT(*) FROM BUSCA_PENDENTES").toInt() > 300);
     }
     void cleanupTestCase() { amb.reset(); }
 
     void mesmasLinhasDoLike_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::newRow("vazio: todos") << "";
-        QTest::newRow("uma letra comum") << "A";
-        QTest::newRow("uma letra rara") << "Y";
-        QTest::newRow("duas letras comuns") << "MA";
-        QTest::newRow("duas letras raras") << "WO";
-        QTest::newRow("duas letras no fim do nome") << "FF";
-        QTest::newRow("duas letras que não existem") << "XQ";
-        QTest::newRow("trecho comum") << "SOUZA";
-        QTest::newRow("trecho raro") << "ARCO ";
-        QTest::newRow("nome pouco comum") << "MARCO";
-        QTest::newRow("com espaço no meio") << "A S";
-        QTest::newRow("espaço no fim") << "A ";
-        QTest::newRow("só espaço") << " ";
-        QTest::newRow("acento") << "ÍTA";
-        QTest::newRow("apóstrofo") << "D'Á";
-        QTest::newRow("minúsculas não acham") << "silva";
-        QTest::newRow("não existe") << "XQZW";
-        QTest::newRow("trechos comuns, nome que não existe") << "MARIA SILVA SOUZA";
-        QTest::newRow("nome inteiro") << "JOSÉ SILVA";
-        QTest::newRow("número") << "1";
-        QTest::newRow("curinga %") << "MAR%SOUZA";
-        QTest::newRow("curinga _") << "M_RIA";
-        QTest::newRow("só curinga") << "%";
+        for (const auto& [caso, texto] : kTextos)
+            QTest::newRow(caso) << QString::fromUtf8(texto);
         QTest::newRow("maior que o nome") << QString(81, 'A');
     }
     void mesmasLinhasDoLike()
@@ -141,6 +211,21 @@ private slots:
                     achadas == chavesDoLike(*amb, tabela, campo, texto),
                     qPrintable(QStringLiteral("%1, limites %2/%3").arg(tabela).arg(limites.first).arg(limites.second)));
             }
+        }
+    }
+
+    // Com a fila passada, os restos velhos saem e os mesmos textos dão as mesmas linhas.
+    void depoisDaFilaPassada()
+    {
+        QVERIFY(passarAFila(*amb) > 300);
+        conferirIndiceCompleto(*amb);
+        for (const auto& [caso, texto] : kTextos) {
+            const QString t = QString::fromUtf8(texto);
+            amb->modulo()->BuscarCliente(t);
+            QVERIFY2(chaves(amb->modulo()->Qry_Clientes) == chavesDoLike(*amb, "CLIENTES", "NOME", t), caso);
+            amb->modulo()->BuscarFornecedor(t);
+            QVERIFY2(chaves(amb->modulo()->Qry_fornecedores) == chavesDoLike(*amb, "FORNECEDOR", "RAZAOSOCIAL", t),
+                     caso);
         }
     }
 };
@@ -181,10 +266,55 @@ private slots:
         QCOMPARE(buscar("BAN"), QStringList{"ANA ANA BANANA"});
         amb.exec("DELETE FROM CLIENTES WHERE NOME = 'ANA ANA BANANA'");
         QCOMPARE(buscar("ANA"), QStringList());
-        // sobra só um resto por letra do nome que ficou (espaços não têm)
-        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS WHERE TABELA = 'C'").toInt(),
-                 amb.valor("SELECT CHAR_LENGTH(REPLACE(NOME, ' ', '')) FROM CLIENTES WHERE NOME STARTING WITH 'BRUNA'")
-                     .toInt());
+        // tudo isso ainda na fila (o mesmo cliente quatro vezes): passada, sobra só um resto por
+        // letra do nome que ficou
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS").toInt(), 0);
+        QCOMPARE(passarAFila(amb), 6);
+        conferirIndiceCompleto(amb);
+        QCOMPARE(buscar("UNA"), QStringList{"BRUNA "});
+    }
+
+    // A linha que o programa inicia no login passa a fila sozinha, na sua conexão.
+    void aLinhaDoProgramaPassaAFila()
+    {
+        AmbienteTeste amb;
+        amb.exec("INSERT INTO CLIENTES (NOME) VALUES ('GERALDO NUNES')");
+        amb.exec("INSERT INTO FORNECEDOR (RAZAOSOCIAL) VALUES ('PEÇAS NUNES LTDA')");
+        TFilaDaBusca fila(amb.modulo()->OrigemDoBackup(), std::chrono::milliseconds(50));
+        fila.iniciar();
+        QTRY_COMPARE_WITH_TIMEOUT(amb.valor("SELECT COUNT(*) FROM BUSCA_PENDENTES").toInt(), 0, 10000);
+        conferirIndiceCompleto(amb);
+        amb.exec("UPDATE CLIENTES SET NOME = 'GERALDO NUNES FILHO'");
+        fila.acordar();
+        QTRY_COMPARE_WITH_TIMEOUT(amb.valor("SELECT COUNT(*) FROM BUSCA_PENDENTES").toInt(), 0, 10000);
+        conferirIndiceCompleto(amb);
+    }
+
+    // Duas estações passam a fila ao mesmo tempo: a segunda para na linha que a primeira tirou
+    // (e ainda não confirmou) e nenhum resto fica em dobro.
+    void duasEstacoesPassandoAFila()
+    {
+        AmbienteTeste amb;
+        amb.exec("INSERT INTO CLIENTES (NOME) VALUES ('CARLA DUARTE')");
+        amb.exec("INSERT INTO CLIENTES (NOME) VALUES ('DENISE PRADO')");
+        const TOrigemBackup origem = amb.modulo()->OrigemDoBackup();
+        ConexaoDaFila primeira(origem, QStringLiteral("fila_1"));
+        QVERIFY(primeira.db().transaction());
+        {
+            QSqlQuery q(primeira.db());
+            QVERIFY(q.exec("SELECT FEITOS FROM BUSCA_PENDENTES_GRAVAR(10)") && q.next());
+            QCOMPARE(q.value(0).toInt(), 2);
+        }
+        int daSegunda = 99;
+        std::thread outra([&] {
+            ConexaoDaFila segunda(origem, QStringLiteral("fila_2"));
+            daSegunda = segunda.passar();
+        });
+        QTest::qWait(300); // a segunda espera pela primeira
+        QVERIFY(primeira.db().commit());
+        outra.join();
+        QVERIFY2(daSegunda <= 0, qPrintable(QString::number(daSegunda)));
+        conferirIndiceCompleto(amb);
     }
 };
 
