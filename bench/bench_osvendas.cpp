@@ -665,20 +665,36 @@ void RegistrarVendas(const TAmostra& a)
     todas.base = [comandoDaTela, periodo](int) { Base::Linhas(comandoDaTela(), periodo, 100); };
     RegistrarOperacao(todas);
 
-    TOperacao nome;
-    nome.nome = "Lista de vendas pelo nome (\"SOUZA\"), 100 primeiras";
-    nome.iteracoes = 20;
-    nome.programa = [tela](int) {
-        Tfrm_Lista_Vendas* frm = tela();
-        Preencher(frm, "edt_DtInicial", QString());
-        Preencher(frm, "edt_Dtfinal", QString());
-        Preencher(frm, "edt_NrVenda", QString());
-        Preencher(frm, "edt_cliente", QStringLiteral("SOUZA"));
-        frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
-        LerPrimeiras(frm->Qry_Vendas(), 100);
-    };
-    nome.base = [comandoDaTela, porNome](int) { Base::Linhas(comandoDaTela(), porNome, 100); };
-    RegistrarOperacao(nome);
+    // Pelo nome: a base é o comando de antes (CLIENTE LIKE, andando pela data)
+    const QString peloLike =
+        QStringLiteral("SELECT V.nrvenda, V.data_venda, V.cliente, V.pago, (SELECT SUM(I.valor_total) FROM ITENS_VENDA I "
+                       "WHERE I.nrvenda = V.nrvenda) TOTAL_DA_VENDA FROM VENDA V WHERE EXISTS (SELECT 1 FROM ITENS_VENDA I "
+                       "WHERE I.nrvenda = V.nrvenda) AND V.CLIENTE LIKE :CLIENTE ORDER BY V.DATA_VENDA, V.NRVENDA");
+    for (const auto& [texto, caso] : {std::pair{"SOUZA", "sobrenome comum"}, std::pair{"MARIA", "prenome comum"},
+                                      std::pair{"MARCO", "nome pouco comum"}, std::pair{"CONSUMIDOR", "o consumidor padrão"},
+                                      std::pair{"XQZW", "nenhuma"}}) {
+        TOperacao nome;
+        nome.nome = QStringLiteral("Lista de vendas pelo nome (\"%1\", %2), 100 primeiras")
+                        .arg(QLatin1String(texto), QString::fromUtf8(caso))
+                        .toStdString();
+        nome.alvoMs = 16;
+        nome.iteracoes = 20;
+        nome.exigeRazao = false;
+        const QString t = QString::fromLatin1(texto);
+        nome.programa = [tela, t](int) {
+            Tfrm_Lista_Vendas* frm = tela();
+            Preencher(frm, "edt_DtInicial", QString());
+            Preencher(frm, "edt_Dtfinal", QString());
+            Preencher(frm, "edt_NrVenda", QString());
+            Preencher(frm, "edt_cliente", t);
+            frm->findChild<QPushButton*>(QStringLiteral("btnBuscar"))->click();
+            LerPrimeiras(frm->Qry_Vendas(), 100);
+        };
+        nome.base = [peloLike, t](int) {
+            Base::Linhas(peloLike, {{QStringLiteral("CLIENTE"), QLatin1Char('%') + t + QLatin1Char('%')}}, 100);
+        };
+        RegistrarOperacao(nome);
+    }
 
     // Para comparar: o comando de antes (GROUP BY na visão), só no banco.
     const QString antes = QStringLiteral("SELECT V.nrvenda, V.data_venda, V.cliente, V.pago, SUM(V.valor_total) "

@@ -333,7 +333,10 @@ CREATE INDEX IDX_ESTOQUE_CODBARRA ON ESTOQUE (CODBARRA);
 CREATE INDEX IDX_ESTOQUE_PRODUTO ON ESTOQUE (PRODUTO);
 CREATE INDEX IDX_ENTRADA_ESTOQUE_CDPRODUTO ON ENTRADA_ESTOQUE (CDPRODUTO);
 
-CREATE INDEX IDX_VENDA_DATA_VENDA ON VENDA (DATA_VENDA);
+-- a ordem da lista de vendas e do fechamento (data e número), sem ordenar
+CREATE INDEX IDX_VENDA_DATA_VENDA ON VENDA (DATA_VENDA, NRVENDA);
+-- as vendas de um nome achado pela busca por trecho
+CREATE INDEX IDX_VENDA_CLIENTE ON VENDA (CLIENTE);
 CREATE INDEX IDX_ITENS_VENDA_NRVENDA ON ITENS_VENDA (NRVENDA);
 
 CREATE INDEX IDX_RECEBER_CDCLIENTE ON RECEBER (CDCLIENTE);
@@ -785,7 +788,7 @@ LEFT JOIN CLIENTES C ON C.CDCONTROLE = PC.CDCLIENTE;
 -- resto que começa por ele: o índice em (TABELA, SUFIXO, CHAVE) acha esses nomes com um STARTING
 -- WITH, sem ler os outros (um texto que não existe custa uma leitura do índice); a CHAVE no índice
 -- deixa apagar o resto de um nome sem ler os de todos os nomes que terminam igual ("A").
--- TABELA: 'C' clientes, 'F' fornecedores.
+-- TABELA: 'C' clientes, 'F' fornecedores, 'V' os nomes escritos nas vendas (chave 0, um por nome).
 CREATE TABLE BUSCA_SUFIXOS (
     TABELA CHAR(1) NOT NULL,
     SUFIXO VARCHAR(20) NOT NULL,
@@ -961,10 +964,12 @@ BEGIN
                 SUSPEND;
 END^
 
+
 -- Passa até LIMITE linhas da fila para BUSCA_SUFIXOS: tira os restos do nome de antes e grava os do
 -- nome atual (o mesmo nome na fila duas vezes não grava em dobro). Devolve quantas passou. Cada
 -- linha sai da fila antes do resto: duas estações que pegam a mesma param nela (conflito) ou, se
--- a outra já a tirou, a pulam, sem gravar nada dela.
+-- a outra já a tirou, a pulam, sem gravar nada dela. O nome de uma venda entra uma vez só, com a
+-- chave 0, e não sai: um nome que ficou sem vendas não acha venda nenhuma.
 CREATE PROCEDURE BUSCA_PENDENTES_GRAVAR (LIMITE INTEGER)
 RETURNS (FEITOS INTEGER)
 AS
@@ -989,6 +994,16 @@ BEGIN
             SELECT C.NOME FROM CLIENTES C WHERE C.CDCONTROLE = :CHAVE INTO :NOME;
         ELSE IF (TABELA = 'F') THEN
             SELECT F.RAZAOSOCIAL FROM FORNECEDOR F WHERE F.CDCONTROLE = :CHAVE INTO :NOME;
+        ELSE IF (TABELA = 'V') THEN
+        BEGIN
+            -- sem apagar antes: com a chave 0 de todos, apagaria os restos de 'X ' ao gravar 'X'
+            SELECT V.CLIENTE FROM VENDA V WHERE V.CDCONTROLE = :CHAVE INTO :NOME;
+            IF (NOT EXISTS(SELECT 1 FROM BUSCA_SUFIXOS T
+                           WHERE T.TABELA = 'V' AND T.SUFIXO = LEFT(TRIM(LEADING FROM :NOME), 20)
+                           AND T.NOME = :NOME AND CHAR_LENGTH(T.NOME) = CHAR_LENGTH(:NOME))) THEN
+                EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('V', 0, :NOME, 1);
+            NOME = NULL;
+        END
         IF (NOME IS NOT NULL) THEN
         BEGIN
             EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :NOME, 0);
@@ -1019,6 +1034,89 @@ BEGIN
         INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('F', OLD.CDCONTROLE, OLD.RAZAOSOCIAL);
     IF (INSERTING OR (UPDATING AND NEW.CDCONTROLE IS DISTINCT FROM OLD.CDCONTROLE)) THEN
         INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('F', NEW.CDCONTROLE, NULL);
+END^
+
+
+-- O nome de uma venda que a busca ainda não conhece vai para a fila; o do consumidor padrão e o de
+-- um cliente que já comprou não gravam nada além da venda.
+CREATE TRIGGER TG_VENDA_BUSCA FOR VENDA ACTIVE AFTER INSERT OR UPDATE POSITION 20 AS
+BEGIN
+    IF (NEW.CLIENTE IS NULL OR TRIM(NEW.CLIENTE) = '') THEN EXIT;
+    IF (UPDATING AND OLD.CLIENTE IS NOT DISTINCT FROM NEW.CLIENTE
+        AND CHAR_LENGTH(OLD.CLIENTE) IS NOT DISTINCT FROM CHAR_LENGTH(NEW.CLIENTE)) THEN EXIT;
+    IF (NOT EXISTS(SELECT 1 FROM BUSCA_SUFIXOS T
+                   WHERE T.TABELA = 'V' AND T.SUFIXO = LEFT(TRIM(LEADING FROM NEW.CLIENTE), 20)
+                   AND T.NOME = NEW.CLIENTE AND CHAR_LENGTH(T.NOME) = CHAR_LENGTH(NEW.CLIENTE))) THEN
+        INSERT INTO BUSCA_PENDENTES (TABELA, CHAVE, NOME_ANTIGO) VALUES ('V', NEW.CDCONTROLE, NULL);
+END^
+
+-- As vendas cujo CLIENTE contém TEXTO (no período, se DTINICIAL não for nula), na ordem da lista de
+-- vendas (data e número): as mesmas de CLIENTE LIKE '%TEXTO%' ORDER BY DATA_VENDA, NRVENDA. Com
+-- poucas vendas dos nomes achados pelos restos ('V', mais os da fila), lê essas pelo índice do
+-- CLIENTE e ordena; com muitas, ou um padrão do LIKE, anda pelo índice da data conferindo cada uma.
+-- O limite entre as duas (POUCAS, se não vier) cresce com a raiz do número de vendas: ler e ordenar
+-- S vendas custa ~8 S leituras, andar pela data até a primeira tela ~130 N / S; as duas contas se
+-- encontram em S = raiz de 16 N (~2 200 vendas numa loja de 300 000).
+CREATE PROCEDURE VENDAS_POR_CLIENTE (TEXTO VARCHAR(200), DTINICIAL DATE, DTFINAL DATE,
+                                              POUCAS INTEGER = NULL)
+RETURNS (NRVENDA INTEGER)
+AS
+DECLARE PADRAO VARCHAR(202);
+DECLARE INICIO VARCHAR(20);
+DECLARE Q INTEGER;
+BEGIN
+    PADRAO = '%' || TEXTO || '%';
+    IF (TEXTO IS NULL OR POSITION('%' IN TEXTO) > 0 OR POSITION('_' IN TEXTO) > 0) THEN
+        INICIO = '';
+    ELSE
+        INICIO = TRIM(LEFT(TRIM(TEXTO), 20));
+    IF (INICIO <> '') THEN
+    BEGIN
+        IF (POUCAS IS NULL) THEN
+            POUCAS = MAXVALUE(500, CAST(SQRT(16 * COALESCE((SELECT MAX(V.NRVENDA) FROM VENDA V), 0)) AS INTEGER));
+        SELECT COUNT(*) FROM (SELECT FIRST (:POUCAS) 1 AS X FROM BUSCA_SUFIXOS T
+                              WHERE T.TABELA = 'V' AND T.SUFIXO STARTING WITH :INICIO)
+        INTO :Q;
+        IF (Q < POUCAS) THEN
+            SELECT COUNT(*) FROM (SELECT FIRST (:POUCAS) 1 AS X FROM (
+                    SELECT T.NOME FROM BUSCA_SUFIXOS T
+                    WHERE T.TABELA = 'V' AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                    UNION
+                    SELECT V.CLIENTE FROM BUSCA_PENDENTES P JOIN VENDA V ON V.CDCONTROLE = P.CHAVE
+                    WHERE P.TABELA = 'V' AND V.CLIENTE LIKE :PADRAO) N
+                JOIN VENDA V ON V.CLIENTE = N.NOME)
+            INTO :Q;
+        IF (Q < POUCAS) THEN
+        BEGIN
+            -- o = do SQL não vê espaços do fim: o LIKE confere de novo cada venda
+            FOR SELECT V.NRVENDA FROM (
+                    SELECT T.NOME FROM BUSCA_SUFIXOS T
+                    WHERE T.TABELA = 'V' AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                    UNION
+                    SELECT V.CLIENTE FROM BUSCA_PENDENTES P JOIN VENDA V ON V.CDCONTROLE = P.CHAVE
+                    WHERE P.TABELA = 'V' AND V.CLIENTE LIKE :PADRAO) N
+                JOIN VENDA V ON V.CLIENTE = N.NOME
+                WHERE V.CLIENTE LIKE :PADRAO AND (:DTINICIAL IS NULL OR V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL)
+                ORDER BY V.DATA_VENDA, V.NRVENDA
+                INTO :NRVENDA
+            DO
+                SUSPEND;
+            EXIT;
+        END
+    END
+    IF (DTINICIAL IS NULL) THEN
+        FOR SELECT V.NRVENDA FROM VENDA V WHERE V.CLIENTE LIKE :PADRAO
+            ORDER BY V.DATA_VENDA, V.NRVENDA
+            INTO :NRVENDA
+        DO
+            SUSPEND;
+    ELSE
+        FOR SELECT V.NRVENDA FROM VENDA V
+            WHERE V.CLIENTE LIKE :PADRAO AND V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL
+            ORDER BY V.DATA_VENDA, V.NRVENDA
+            INTO :NRVENDA
+        DO
+            SUSPEND;
 END^
 
 
@@ -1123,7 +1221,7 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 10, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 11, CURRENT_TIMESTAMP);
 
 COMMIT;
 

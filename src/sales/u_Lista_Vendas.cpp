@@ -34,9 +34,10 @@ bool ehEnter(const QEvent* evento)
 
 // A listagem: uma linha por venda que tem linhas (as mesmas do GROUP BY em V_IMPRESSAO_VENDA),
 // com o total das linhas; a restrição ("AND ...") vem antes da ordem. Lida de VENDA e não da
-// visão agrupada: a ordem vem do índice de DATA_VENDA e a primeira tela sai sem agrupar e ordenar
-// todas as linhas de venda da loja.
-QStringList Listagem(const QStringList& restricao)
+// visão agrupada: a ordem (data e, no mesmo dia, número) vem do índice de DATA_VENDA e a primeira
+// tela sai sem agrupar e ordenar todas as linhas de venda da loja. Pelo nome do cliente, as vendas
+// vêm de VENDAS_POR_CLIENTE, já nessa ordem (com o período, se houver).
+QStringList Listagem(const QStringList& restricao, bool peloNome = false)
 {
     QStringList linhas{QStringLiteral("SELECT"),
                        QStringLiteral("V.nrvenda,"),
@@ -46,11 +47,16 @@ QStringList Listagem(const QStringList& restricao)
                        QStringLiteral("(SELECT SUM(I.valor_total) FROM ITENS_VENDA I WHERE I.nrvenda = V.nrvenda) "
                                       "TOTAL_DA_VENDA,"),
                        // a situação sai do PAGO; vazio ou nulo é venda aberta
-                       QStringLiteral("CAST(TRIM(IIF(V.pago = 'S', 'Venda quitada', 'Venda aberta')) AS VARCHAR(13)) SITUACAO"),
-                       QStringLiteral("FROM VENDA V"),
-                       QStringLiteral("WHERE EXISTS (SELECT 1 FROM ITENS_VENDA I WHERE I.nrvenda = V.nrvenda)")};
+                       QStringLiteral("CAST(TRIM(IIF(V.pago = 'S', 'Venda quitada', 'Venda aberta')) AS VARCHAR(13)) SITUACAO")};
+    if (peloNome)
+        linhas << QStringLiteral("FROM VENDAS_POR_CLIENTE(:CLIENTE, :DTINICIAL, :DTFINAL) B")
+               << QStringLiteral("JOIN VENDA V ON V.NRVENDA = B.NRVENDA");
+    else
+        linhas << QStringLiteral("FROM VENDA V");
+    linhas << QStringLiteral("WHERE EXISTS (SELECT 1 FROM ITENS_VENDA I WHERE I.nrvenda = V.nrvenda)");
     linhas << restricao;
-    linhas << QStringLiteral("ORDER BY V.DATA_VENDA");
+    if (!peloNome)
+        linhas << QStringLiteral("ORDER BY V.DATA_VENDA, V.NRVENDA");
     return linhas;
 }
 
@@ -204,23 +210,23 @@ void Tfrm_Lista_Vendas::reabrir()
 {
     QStringList restricao;
     QStringList condicoes;
+    const bool peloNome = m_filtro == PorNome;
     if (m_filtro == PorNumero)
         condicoes << QStringLiteral("V.NRVENDA = :NRVENDA");
-    else if (m_filtro == PorNome)
-        condicoes << QStringLiteral("V.CLIENTE LIKE :CLIENTE");
-    if (m_periodo)
+    // pelo nome, o período vai para o procedimento (que o usa no índice)
+    if (m_periodo && !peloNome)
         condicoes << QStringLiteral("V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL");
     if (!condicoes.isEmpty())
         restricao << QStringLiteral("AND ") + condicoes.join(QStringLiteral(" AND "));
     m_vendas->fechar();
-    m_vendas->setSQL(Listagem(restricao));
+    m_vendas->setSQL(Listagem(restricao, peloNome));
     if (m_filtro == PorNumero)
         m_vendas->setParametro(QStringLiteral("NRVENDA"), m_numero);
-    else if (m_filtro == PorNome)
-        m_vendas->setParametro(QStringLiteral("CLIENTE"), QLatin1Char('%') + m_nome + QLatin1Char('%'));
-    if (m_periodo) {
-        m_vendas->setParametro(QStringLiteral("DTINICIAL"), m_inicio);
-        m_vendas->setParametro(QStringLiteral("DTFINAL"), m_fim);
+    else if (peloNome)
+        m_vendas->setParametro(QStringLiteral("CLIENTE"), m_nome); // contém o texto: '%texto%'
+    if (m_periodo || peloNome) {
+        m_vendas->setParametro(QStringLiteral("DTINICIAL"), m_periodo ? QVariant(m_inicio) : QVariant(QMetaType(QMetaType::QDate)));
+        m_vendas->setParametro(QStringLiteral("DTFINAL"), m_periodo ? QVariant(m_fim) : QVariant(QMetaType(QMetaType::QDate)));
     }
     m_vendas->abrir();
     atualizarBotoes();
