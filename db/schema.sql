@@ -797,6 +797,9 @@ CREATE TABLE BUSCA_SUFIXOS (
 );
 
 CREATE INDEX IDX_BUSCA_SUFIXOS ON BUSCA_SUFIXOS (TABELA, SUFIXO, CHAVE);
+-- Os restos de cada começo de três letras na ordem do nome: um texto comum acha a primeira tela
+-- andando só pelos nomes que têm o seu começo (veja BUSCA_TRECHO).
+CREATE INDEX IDX_BUSCA_GRAMA ON BUSCA_SUFIXOS COMPUTED BY (TABELA || RPAD(SUBSTRING(SUFIXO FROM 1 FOR 3), 3) || NOME);
 
 -- Os nomes gravados que ainda não passaram para BUSCA_SUFIXOS: o gatilho do cadastro grava só esta
 -- linha (os ~20 restos de um nome caem em ~20 páginas do índice, e com a gravação forçada cada uma
@@ -854,6 +857,8 @@ DECLARE LIDOS INTEGER;
 DECLARE ACHADOS INTEGER;
 DECLARE ULTIMO VARCHAR(80);
 DECLARE VELHOS BOOLEAN;
+DECLARE GRAMA VARCHAR(4);
+DECLARE VISTOS VARCHAR(2000);
 DECLARE FUNCTION E_O_NOME_ATUAL (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80)) RETURNS BOOLEAN
 AS
 DECLARE ATUAL VARCHAR(80);
@@ -899,8 +904,37 @@ BEGIN
                     SUSPEND;
             EXIT;
         END
+        -- muitos nomes e a fila vazia (nenhum nome gravado ainda fora do índice, nenhum resto
+        -- velho): os restos que começam pelas três primeiras letras do texto já estão na ordem do
+        -- nome no índice IDX_BUSCA_GRAMA; anda por eles conferindo o texto inteiro. O custo é o da
+        -- fração dos nomes desse começo que têm o texto, não o tamanho do cadastro. Um nome com
+        -- as três letras duas vezes aparece duas vezes seguidas: sai uma
+        IF (CHAR_LENGTH(INICIO) >= 3 AND NOT EXISTS(SELECT 1 FROM BUSCA_PENDENTES P WHERE P.TABELA = :TABELA)) THEN
+        BEGIN
+            GRAMA = TABELA || LEFT(INICIO, 3);
+            FOR SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME STARTING WITH :GRAMA
+                AND T.NOME LIKE :PADRAO
+                ORDER BY T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME
+                INTO :NOME, :CHAVE
+            DO
+            BEGIN
+                IF (ULTIMO IS NULL OR NOME <> ULTIMO OR CHAR_LENGTH(NOME) <> CHAR_LENGTH(ULTIMO)) THEN
+                BEGIN
+                    ULTIMO = NOME;
+                    VISTOS = ',';
+                END
+                IF (POSITION(',' || CHAVE || ',' IN VISTOS) = 0) THEN
+                BEGIN
+                    VISTOS = VISTOS || CHAVE || ',';
+                    SUSPEND;
+                END
+            END
+            EXIT;
+        END
     END
-    -- muitos nomes, ou um padrão: pelo índice do nome, conferindo cada um. Se JANELA nomes seguidos
+    -- muitos nomes (texto de uma ou duas letras, ou fila com nomes), ou um padrão: pelo índice do
+    -- nome, conferindo cada um. Se JANELA nomes seguidos
     -- não dão 100 linhas (a primeira tela), os que têm o texto estão juntos mais adiante (um primeiro nome, como
     -- PAULO): o resto sai dos restos achados e da fila, ordenados, depois do último nome lido
     LIDOS = 0;
@@ -1221,7 +1255,7 @@ CREATE TABLE VERSAO_ESQUEMA (
     ATUALIZADA_EM   TIMESTAMP,
     CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (ID)
 );
-INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 11, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_ESQUEMA (ID, VERSAO, ATUALIZADA_EM) VALUES (1, 12, CURRENT_TIMESTAMP);
 
 COMMIT;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fila da busca por trecho: o cadastro de clientes e de fornecedores grava só uma linha por nome
 // mudado (BUSCA_PENDENTES) e a busca lê a fila junto com o índice dos restos. Esta linha, com a
-// sua conexão, passa a fila para o índice a cada poucos segundos, para a busca seguir pelo índice
+// sua conexão, passa a fila para o índice a cada segundo, para a busca seguir pelo índice
 // e o commit do cadastro não gravar as ~20 páginas do índice de cada nome. Cada estação roda a
 // sua; duas que pegam a mesma linha da fila param no conflito e uma delas a passa.
 #include <QString>
@@ -24,7 +24,7 @@ class TFilaDaBusca
 {
 public:
     explicit TFilaDaBusca(const TOrigemBackup& origem,
-                          std::chrono::milliseconds intervalo = std::chrono::seconds(3));
+                          std::chrono::milliseconds intervalo = std::chrono::seconds(1));
     ~TFilaDaBusca(); // para e espera a rodada em andamento
 
     void iniciar();

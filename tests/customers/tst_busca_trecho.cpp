@@ -157,6 +157,29 @@ class TesteBuscaTrechoComoLike : public QObject
 {
     Q_OBJECT
     std::unique_ptr<AmbienteTeste> amb;
+
+    void compararComLimitesPequenos(const QString& texto)
+    {
+        for (const auto& limites : {std::pair{5, 40}, std::pair{50, 150}, std::pair{400, 120}}) {
+            for (const auto& [tabela, campo, letra] :
+                 {std::tuple{"CLIENTES", "NOME", "C"}, std::tuple{"FORNECEDOR", "RAZAOSOCIAL", "F"}}) {
+                QVector<int> achadas;
+                for (const QSqlRecord& r :
+                     amb->registros(QStringLiteral("SELECT CHAVE FROM BUSCA_TRECHO('%1', :T, %2, %3)")
+                                        .arg(QLatin1String(letra))
+                                        .arg(limites.first)
+                                        .arg(limites.second),
+                                    {{QStringLiteral("T"), texto}}))
+                    achadas << r.value(0).toInt();
+                QVERIFY2(achadas == chavesDoLike(*amb, tabela, campo, texto),
+                         qPrintable(QStringLiteral("%1 \"%2\", limites %3/%4")
+                                        .arg(tabela, texto)
+                                        .arg(limites.first)
+                                        .arg(limites.second)));
+            }
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -191,27 +214,13 @@ private slots:
 
     // Os mesmos textos com limites pequenos: "poucos" nomes ordenados, o índice do nome que segue
     // até o fim, e o que troca no meio para os restos ordenados depois do último nome lido (os
-    // nomes de um prenome ficam juntos, como numa base grande).
+    // nomes de um prenome ficam juntos, como numa base grande); com a fila vazia, também a lista
+    // do começo do texto na ordem do nome.
     void mesmasLinhasComLimitesPequenos_data() { mesmasLinhasDoLike_data(); }
     void mesmasLinhasComLimitesPequenos()
     {
         QFETCH(QString, texto);
-        for (const auto& limites : {std::pair{5, 40}, std::pair{50, 150}, std::pair{400, 120}}) {
-            for (const auto& [tabela, campo, letra] :
-                 {std::tuple{"CLIENTES", "NOME", "C"}, std::tuple{"FORNECEDOR", "RAZAOSOCIAL", "F"}}) {
-                QVector<int> achadas;
-                for (const QSqlRecord& r :
-                     amb->registros(QStringLiteral("SELECT CHAVE FROM BUSCA_TRECHO('%1', :T, %2, %3)")
-                                        .arg(QLatin1String(letra))
-                                        .arg(limites.first)
-                                        .arg(limites.second),
-                                    {{QStringLiteral("T"), texto}}))
-                    achadas << r.value(0).toInt();
-                QVERIFY2(
-                    achadas == chavesDoLike(*amb, tabela, campo, texto),
-                    qPrintable(QStringLiteral("%1, limites %2/%3").arg(tabela).arg(limites.first).arg(limites.second)));
-            }
-        }
+        compararComLimitesPequenos(texto);
     }
 
     // Com a fila passada, os restos velhos saem e os mesmos textos dão as mesmas linhas.
@@ -226,6 +235,7 @@ private slots:
             amb->modulo()->BuscarFornecedor(t);
             QVERIFY2(chaves(amb->modulo()->Qry_fornecedores) == chavesDoLike(*amb, "FORNECEDOR", "RAZAOSOCIAL", t),
                      caso);
+            compararComLimitesPequenos(t);
         }
     }
 };

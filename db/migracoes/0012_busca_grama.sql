@@ -1,0 +1,167 @@
+/* Versão 11 -> 12: a busca por trecho de um texto comum anda pelos restos do começo do texto já na
+   ordem do nome (IDX_BUSCA_GRAMA), em vez de ler milhares de restos e ordenar ou de andar pelo
+   cadastro inteiro. */
+
+CREATE INDEX IDX_BUSCA_GRAMA ON BUSCA_SUFIXOS COMPUTED BY (TABELA || RPAD(SUBSTRING(SUFIXO FROM 1 FOR 3), 3) || NOME);
+
+SET TERM ^ ;
+
+-- As chaves dos nomes que contêm TEXTO, na ordem do nome: as mesmas linhas, na mesma ordem, de
+-- NOME LIKE '%TEXTO%' ORDER BY NOME. Os restos de um nome alterado ou excluído e ainda na fila são
+-- do nome de antes: cada linha que sai deles é conferida com o nome atual (o atual vem da fila;
+-- o DISTINCT olha também o tamanho, porque para o SQL 'X' e 'X ' são iguais).
+CREATE OR ALTER PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 4000,
+                                        JANELA INTEGER = 5000)
+RETURNS (CHAVE INTEGER)
+AS
+DECLARE PADRAO VARCHAR(202);
+DECLARE INICIO VARCHAR(20);
+DECLARE Q INTEGER;
+DECLARE NOME VARCHAR(80);
+DECLARE K INTEGER;
+DECLARE LIDOS INTEGER;
+DECLARE ACHADOS INTEGER;
+DECLARE ULTIMO VARCHAR(80);
+DECLARE VELHOS BOOLEAN;
+DECLARE GRAMA VARCHAR(4);
+DECLARE VISTOS VARCHAR(2000);
+DECLARE FUNCTION E_O_NOME_ATUAL (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80)) RETURNS BOOLEAN
+AS
+DECLARE ATUAL VARCHAR(80);
+BEGIN
+    IF (TABELA = 'C') THEN
+        SELECT C.NOME FROM CLIENTES C WHERE C.CDCONTROLE = :CHAVE INTO :ATUAL;
+    ELSE
+        SELECT F.RAZAOSOCIAL FROM FORNECEDOR F WHERE F.CDCONTROLE = :CHAVE INTO :ATUAL;
+    RETURN ATUAL = NOME AND CHAR_LENGTH(ATUAL) = CHAR_LENGTH(NOME);
+END
+BEGIN
+    -- só um nome alterado ou excluído ainda na fila deixa restos velhos no índice
+    VELHOS = EXISTS(SELECT 1 FROM BUSCA_PENDENTES P WHERE P.TABELA = :TABELA AND P.NOME_ANTIGO IS NOT NULL);
+    PADRAO = '%' || TEXTO || '%';
+    -- com % ou _ o texto é um padrão do LIKE, não um trecho: vai pelo LIKE inteiro
+    IF (TEXTO IS NULL OR POSITION('%' IN TEXTO) > 0 OR POSITION('_' IN TEXTO) > 0) THEN
+        INICIO = '';
+    ELSE
+        -- todo nome que contém o texto tem um resto que começa por ele sem os espaços das pontas
+        -- (cortado em 20); o LIKE confere o texto inteiro em cada um
+        INICIO = TRIM(LEFT(TRIM(TEXTO), 20));
+    IF (INICIO <> '') THEN
+    BEGIN
+        -- poucos nomes (menos de POUCOS restos): ler esses e os da fila e ordenar
+        SELECT COUNT(*) FROM (SELECT FIRST (:POUCOS) 1 AS X FROM BUSCA_SUFIXOS T
+                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
+        INTO :Q;
+        IF (Q < POUCOS) THEN
+        BEGIN
+            FOR SELECT DISTINCT A.NOME, A.CHAVE, CHAR_LENGTH(A.NOME) FROM (
+                    SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                    WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                    UNION ALL
+                    SELECT C.NOME, C.CDCONTROLE FROM BUSCA_PENDENTES P JOIN CLIENTES C ON C.CDCONTROLE = P.CHAVE
+                    WHERE :TABELA = 'C' AND P.TABELA = 'C' AND C.NOME LIKE :PADRAO
+                    UNION ALL
+                    SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM BUSCA_PENDENTES P JOIN FORNECEDOR F ON F.CDCONTROLE = P.CHAVE
+                    WHERE :TABELA = 'F' AND P.TABELA = 'F' AND F.RAZAOSOCIAL LIKE :PADRAO) A
+                ORDER BY 1, 2, 3
+                INTO :NOME, :CHAVE, :K
+            DO
+                IF (NOT VELHOS OR E_O_NOME_ATUAL(TABELA, CHAVE, NOME)) THEN
+                    SUSPEND;
+            EXIT;
+        END
+        -- muitos nomes e a fila vazia (nenhum nome gravado ainda fora do índice, nenhum resto
+        -- velho): os restos que começam pelas três primeiras letras do texto já estão na ordem do
+        -- nome no índice IDX_BUSCA_GRAMA; anda por eles conferindo o texto inteiro. O custo é o da
+        -- fração dos nomes desse começo que têm o texto, não o tamanho do cadastro. Um nome com
+        -- as três letras duas vezes aparece duas vezes seguidas: sai uma
+        IF (CHAR_LENGTH(INICIO) >= 3 AND NOT EXISTS(SELECT 1 FROM BUSCA_PENDENTES P WHERE P.TABELA = :TABELA)) THEN
+        BEGIN
+            GRAMA = TABELA || LEFT(INICIO, 3);
+            FOR SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME STARTING WITH :GRAMA
+                AND T.NOME LIKE :PADRAO
+                ORDER BY T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME
+                INTO :NOME, :CHAVE
+            DO
+            BEGIN
+                IF (ULTIMO IS NULL OR NOME <> ULTIMO OR CHAR_LENGTH(NOME) <> CHAR_LENGTH(ULTIMO)) THEN
+                BEGIN
+                    ULTIMO = NOME;
+                    VISTOS = ',';
+                END
+                IF (POSITION(',' || CHAVE || ',' IN VISTOS) = 0) THEN
+                BEGIN
+                    VISTOS = VISTOS || CHAVE || ',';
+                    SUSPEND;
+                END
+            END
+            EXIT;
+        END
+    END
+    -- muitos nomes (texto de uma ou duas letras, ou fila com nomes), ou um padrão: pelo índice do
+    -- nome, conferindo cada um. Se JANELA nomes seguidos
+    -- não dão 100 linhas (a primeira tela), os que têm o texto estão juntos mais adiante (um primeiro nome, como
+    -- PAULO): o resto sai dos restos achados e da fila, ordenados, depois do último nome lido
+    LIDOS = 0;
+    ACHADOS = 0;
+    ULTIMO = NULL;
+    IF (TABELA = 'C') THEN
+        FOR SELECT C.NOME, C.CDCONTROLE FROM CLIENTES C ORDER BY C.NOME INTO :NOME, :K DO
+        BEGIN
+            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                LEAVE;
+            IF (NOME LIKE PADRAO) THEN
+            BEGIN
+                CHAVE = K;
+                SUSPEND;
+                ACHADOS = ACHADOS + 1;
+            END
+            LIDOS = LIDOS + 1;
+            IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+            BEGIN
+                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                    ULTIMO = NOME;
+                LIDOS = 0;
+                ACHADOS = 0;
+            END
+        END
+    ELSE IF (TABELA = 'F') THEN
+        FOR SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL INTO :NOME, :K DO
+        BEGIN
+            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                LEAVE;
+            IF (NOME LIKE PADRAO) THEN
+            BEGIN
+                CHAVE = K;
+                SUSPEND;
+                ACHADOS = ACHADOS + 1;
+            END
+            LIDOS = LIDOS + 1;
+            IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+            BEGIN
+                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                    ULTIMO = NOME;
+                LIDOS = 0;
+                ACHADOS = 0;
+            END
+        END
+    IF (ULTIMO IS NOT NULL) THEN
+        FOR SELECT DISTINCT A.NOME, A.CHAVE, CHAR_LENGTH(A.NOME) FROM (
+                SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
+                WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO AND T.NOME LIKE :PADRAO
+                UNION ALL
+                SELECT C.NOME, C.CDCONTROLE FROM BUSCA_PENDENTES P JOIN CLIENTES C ON C.CDCONTROLE = P.CHAVE
+                WHERE :TABELA = 'C' AND P.TABELA = 'C' AND C.NOME LIKE :PADRAO
+                UNION ALL
+                SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM BUSCA_PENDENTES P JOIN FORNECEDOR F ON F.CDCONTROLE = P.CHAVE
+                WHERE :TABELA = 'F' AND P.TABELA = 'F' AND F.RAZAOSOCIAL LIKE :PADRAO) A
+            WHERE A.NOME > :ULTIMO
+            ORDER BY 1, 2, 3
+            INTO :NOME, :CHAVE, :K
+        DO
+            IF (NOT VELHOS OR E_O_NOME_ATUAL(TABELA, CHAVE, NOME)) THEN
+                SUSPEND;
+END^
+
+SET TERM ; ^
