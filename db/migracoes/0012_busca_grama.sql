@@ -10,7 +10,7 @@ SET TERM ^ ;
 -- NOME LIKE '%TEXTO%' ORDER BY NOME. Os restos de um nome alterado ou excluído e ainda na fila são
 -- do nome de antes: cada linha que sai deles é conferida com o nome atual (o atual vem da fila;
 -- o DISTINCT olha também o tamanho, porque para o SQL 'X' e 'X ' são iguais).
-CREATE OR ALTER PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 4000,
+CREATE OR ALTER PROCEDURE BUSCA_TRECHO (TABELA CHAR(1), TEXTO VARCHAR(200), POUCOS INTEGER = 1000,
                                         JANELA INTEGER = 5000)
 RETURNS (CHAVE INTEGER)
 AS
@@ -25,6 +25,10 @@ DECLARE ULTIMO VARCHAR(80);
 DECLARE VELHOS BOOLEAN;
 DECLARE GRAMA VARCHAR(4);
 DECLARE VISTOS VARCHAR(2000);
+DECLARE ANTERIOR VARCHAR(80);
+DECLARE I INTEGER;
+DECLARE J INTEGER;
+DECLARE MELHOR INTEGER;
 DECLARE FUNCTION E_O_NOME_ATUAL (TABELA CHAR(1), CHAVE INTEGER, NOME VARCHAR(80)) RETURNS BOOLEAN
 AS
 DECLARE ATUAL VARCHAR(80);
@@ -71,81 +75,130 @@ BEGIN
             EXIT;
         END
         -- muitos nomes e a fila vazia (nenhum nome gravado ainda fora do índice, nenhum resto
-        -- velho): os restos que começam pelas três primeiras letras do texto já estão na ordem do
-        -- nome no índice IDX_BUSCA_GRAMA; anda por eles conferindo o texto inteiro. O custo é o da
-        -- fração dos nomes desse começo que têm o texto, não o tamanho do cadastro. Um nome com
-        -- as três letras duas vezes aparece duas vezes seguidas: sai uma
+        -- velho): os restos que começam por três letras do texto já estão na ordem do nome no
+        -- índice IDX_BUSCA_GRAMA; anda por eles conferindo o texto inteiro. O custo é o da fração
+        -- dos nomes com essas três letras que têm o texto, não o tamanho do cadastro. Um nome com
+        -- as três letras duas vezes aparece duas vezes seguidas: sai uma. Se JANELA restos
+        -- seguidos não dão 100 linhas, o texto é raro entre eles: termina o nome lido e o resto
+        -- sai dos restos achados, ordenados, como no índice do nome abaixo
         IF (CHAR_LENGTH(INICIO) >= 3 AND NOT EXISTS(SELECT 1 FROM BUSCA_PENDENTES P WHERE P.TABELA = :TABELA)) THEN
         BEGIN
-            GRAMA = TABELA || LEFT(INICIO, 3);
+            -- qual trio de letras do texto (o do fim, o do meio, o do começo; nenhum começa num
+            -- espaço): o que tem mais nomes com o texto entre os 200 primeiros restos da sua
+            -- lista, que é onde a primeira tela está (MARIA anda por ARI, MARCO por RCO)
+            MELHOR = -1;
+            VISTOS = ',';
+            J = 0;
+            WHILE (J < 3) DO
+            BEGIN
+                I = IIF(J = 0, CHAR_LENGTH(INICIO) - 2, IIF(J = 1, (CHAR_LENGTH(INICIO) - 1) / 2, 1));
+                WHILE (SUBSTRING(INICIO FROM I FOR 1) = ' ') DO
+                    I = I - 1;
+                IF (POSITION(',' || I || ',' IN VISTOS) = 0) THEN
+                BEGIN
+                    VISTOS = VISTOS || I || ',';
+                    SELECT COUNT(*) FROM (SELECT FIRST 200 T.NOME FROM BUSCA_SUFIXOS T
+                        WHERE T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME
+                              STARTING WITH :TABELA || SUBSTRING(:INICIO FROM :I FOR 3)
+                        ORDER BY T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME) X
+                    WHERE X.NOME LIKE :PADRAO
+                    INTO :Q;
+                    IF (Q > MELHOR) THEN
+                    BEGIN
+                        MELHOR = Q;
+                        GRAMA = TABELA || SUBSTRING(INICIO FROM I FOR 3);
+                    END
+                END
+                J = J + 1;
+            END
+            VISTOS = ',';
+            LIDOS = 0;
+            ACHADOS = 0;
             FOR SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
                 WHERE T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME STARTING WITH :GRAMA
-                AND T.NOME LIKE :PADRAO
                 ORDER BY T.TABELA || RPAD(SUBSTRING(T.SUFIXO FROM 1 FOR 3), 3) || T.NOME
                 INTO :NOME, :CHAVE
             DO
             BEGIN
-                IF (ULTIMO IS NULL OR NOME <> ULTIMO OR CHAR_LENGTH(NOME) <> CHAR_LENGTH(ULTIMO)) THEN
+                IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                    LEAVE;
+                IF (NOME LIKE PADRAO) THEN
                 BEGIN
-                    ULTIMO = NOME;
-                    VISTOS = ',';
+                    IF (ANTERIOR IS NULL OR NOME <> ANTERIOR OR CHAR_LENGTH(NOME) <> CHAR_LENGTH(ANTERIOR)) THEN
+                    BEGIN
+                        ANTERIOR = NOME;
+                        VISTOS = ',';
+                    END
+                    IF (POSITION(',' || CHAVE || ',' IN VISTOS) = 0) THEN
+                    BEGIN
+                        VISTOS = VISTOS || CHAVE || ',';
+                        ACHADOS = ACHADOS + 1;
+                        SUSPEND;
+                    END
                 END
-                IF (POSITION(',' || CHAVE || ',' IN VISTOS) = 0) THEN
+                LIDOS = LIDOS + 1;
+                IF (LIDOS = JANELA AND ULTIMO IS NULL) THEN
                 BEGIN
-                    VISTOS = VISTOS || CHAVE || ',';
-                    SUSPEND;
+                    IF (ACHADOS < 100) THEN
+                        ULTIMO = NOME;
+                    LIDOS = 0;
+                    ACHADOS = 0;
                 END
             END
-            EXIT;
+            IF (ULTIMO IS NULL) THEN
+                EXIT;
         END
     END
     -- muitos nomes (texto de uma ou duas letras, ou fila com nomes), ou um padrão: pelo índice do
-    -- nome, conferindo cada um. Se JANELA nomes seguidos
-    -- não dão 100 linhas (a primeira tela), os que têm o texto estão juntos mais adiante (um primeiro nome, como
-    -- PAULO): o resto sai dos restos achados e da fila, ordenados, depois do último nome lido
-    LIDOS = 0;
-    ACHADOS = 0;
-    ULTIMO = NULL;
-    IF (TABELA = 'C') THEN
-        FOR SELECT C.NOME, C.CDCONTROLE FROM CLIENTES C ORDER BY C.NOME INTO :NOME, :K DO
-        BEGIN
-            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
-                LEAVE;
-            IF (NOME LIKE PADRAO) THEN
+    -- nome, conferindo cada um. Se JANELA nomes seguidos não dão 100 linhas (a primeira tela), os
+    -- que têm o texto estão juntos mais adiante (um primeiro nome, como PAULO): o resto sai dos
+    -- restos achados e da fila, ordenados, depois do último nome lido
+    IF (ULTIMO IS NULL) THEN
+    BEGIN
+        LIDOS = 0;
+        ACHADOS = 0;
+        ULTIMO = NULL;
+        IF (TABELA = 'C') THEN
+            FOR SELECT C.NOME, C.CDCONTROLE FROM CLIENTES C ORDER BY C.NOME INTO :NOME, :K DO
             BEGIN
-                CHAVE = K;
-                SUSPEND;
-                ACHADOS = ACHADOS + 1;
+                IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                    LEAVE;
+                IF (NOME LIKE PADRAO) THEN
+                BEGIN
+                    CHAVE = K;
+                    SUSPEND;
+                    ACHADOS = ACHADOS + 1;
+                END
+                LIDOS = LIDOS + 1;
+                IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+                BEGIN
+                    IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                        ULTIMO = NOME;
+                    LIDOS = 0;
+                    ACHADOS = 0;
+                END
             END
-            LIDOS = LIDOS + 1;
-            IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+        ELSE IF (TABELA = 'F') THEN
+            FOR SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL INTO :NOME, :K DO
             BEGIN
-                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
-                    ULTIMO = NOME;
-                LIDOS = 0;
-                ACHADOS = 0;
+                IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
+                    LEAVE;
+                IF (NOME LIKE PADRAO) THEN
+                BEGIN
+                    CHAVE = K;
+                    SUSPEND;
+                    ACHADOS = ACHADOS + 1;
+                END
+                LIDOS = LIDOS + 1;
+                IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
+                BEGIN
+                    IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
+                        ULTIMO = NOME;
+                    LIDOS = 0;
+                    ACHADOS = 0;
+                END
             END
-        END
-    ELSE IF (TABELA = 'F') THEN
-        FOR SELECT F.RAZAOSOCIAL, F.CDCONTROLE FROM FORNECEDOR F ORDER BY F.RAZAOSOCIAL INTO :NOME, :K DO
-        BEGIN
-            IF (ULTIMO IS NOT NULL AND NOME <> ULTIMO) THEN
-                LEAVE;
-            IF (NOME LIKE PADRAO) THEN
-            BEGIN
-                CHAVE = K;
-                SUSPEND;
-                ACHADOS = ACHADOS + 1;
-            END
-            LIDOS = LIDOS + 1;
-            IF (LIDOS = JANELA AND INICIO <> '' AND ULTIMO IS NULL) THEN
-            BEGIN
-                IF (ACHADOS < 100 AND NOME IS NOT NULL) THEN
-                    ULTIMO = NOME;
-                LIDOS = 0;
-                ACHADOS = 0;
-            END
-        END
+    END
     IF (ULTIMO IS NOT NULL) THEN
         FOR SELECT DISTINCT A.NOME, A.CHAVE, CHAR_LENGTH(A.NOME) FROM (
                 SELECT T.NOME, T.CHAVE FROM BUSCA_SUFIXOS T
