@@ -112,6 +112,7 @@ rodar "ordens de serviço" < <(em_blocos BENCH_ORDENS "$NOS" 10000)
 rodar "linhas das vendas" < <(em_blocos BENCH_ITENS_VENDA "$NV" 20000)
 rodar "entradas de estoque" <<<"EXECUTE PROCEDURE BENCH_ENTRADAS;"
 rodar "vendas" < <(em_blocos BENCH_VENDAS "$NV" 20000)
+rodar "busca das vendas" < <(passar_fila "$NV")
 rodar "contas quitadas" <<<"EXECUTE PROCEDURE BENCH_QUITACOES;"
 MOSTRAR=1 rodar "conferência e estatísticas" <<<"INPUT '$RAIZ/bench/gerar_fim.sql';"
 fi

@@ -887,8 +887,11 @@ BEGIN
     IF (INICIO <> '') THEN
     BEGIN
         -- poucos nomes (menos de POUCOS restos): ler esses e os da fila e ordenar
+        -- pela ordem do índice: para no limite sem juntar antes todo o trecho (duas letras
+        -- comuns são meio milhão de restos num cadastro grande)
         SELECT COUNT(*) FROM (SELECT FIRST (:POUCOS) 1 AS X FROM BUSCA_SUFIXOS T
-                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
+                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO
+                              ORDER BY T.TABELA, T.SUFIXO)
         INTO :Q;
         IF (Q < POUCOS) THEN
         BEGIN
@@ -1162,7 +1165,8 @@ BEGIN
         IF (POUCAS IS NULL) THEN
             POUCAS = MAXVALUE(500, CAST(SQRT(16 * COALESCE((SELECT MAX(V.NRVENDA) FROM VENDA V), 0)) AS INTEGER));
         SELECT COUNT(*) FROM (SELECT FIRST (:POUCAS) 1 AS X FROM BUSCA_SUFIXOS T
-                              WHERE T.TABELA = 'V' AND T.SUFIXO STARTING WITH :INICIO)
+                              WHERE T.TABELA = 'V' AND T.SUFIXO STARTING WITH :INICIO
+                              ORDER BY T.TABELA, T.SUFIXO)
         INTO :Q;
         IF (Q < POUCAS) THEN
             SELECT COUNT(*) FROM (SELECT FIRST (:POUCAS) 1 AS X FROM (

@@ -53,8 +53,11 @@ BEGIN
     IF (INICIO <> '') THEN
     BEGIN
         -- poucos nomes (menos de POUCOS restos): ler esses e os da fila e ordenar
+        -- pela ordem do índice: para no limite sem juntar antes todo o trecho (duas letras
+        -- comuns são meio milhão de restos num cadastro grande)
         SELECT COUNT(*) FROM (SELECT FIRST (:POUCOS) 1 AS X FROM BUSCA_SUFIXOS T
-                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO)
+                              WHERE T.TABELA = :TABELA AND T.SUFIXO STARTING WITH :INICIO
+                              ORDER BY T.TABELA, T.SUFIXO)
         INTO :Q;
         IF (Q < POUCOS) THEN
         BEGIN
