@@ -1148,12 +1148,13 @@ END^
 -- S vendas custa ~8 S leituras, andar pela data até a primeira tela ~130 N / S; as duas contas se
 -- encontram em S = raiz de 16 N (~2 200 vendas numa loja de 300 000).
 CREATE PROCEDURE VENDAS_POR_CLIENTE (TEXTO VARCHAR(200), DTINICIAL DATE, DTFINAL DATE,
-                                              POUCAS INTEGER = NULL)
+                                              POUCAS INTEGER = NULL, AMOSTRA INTEGER = 2000)
 RETURNS (NRVENDA INTEGER)
 AS
 DECLARE PADRAO VARCHAR(202);
 DECLARE INICIO VARCHAR(20);
 DECLARE Q INTEGER;
+DECLARE ACHADAS INTEGER;
 BEGIN
     PADRAO = '%' || TEXTO || '%';
     IF (TEXTO IS NULL OR POSITION('%' IN TEXTO) > 0 OR POSITION('_' IN TEXTO) > 0) THEN
@@ -1168,6 +1169,25 @@ BEGIN
                               WHERE T.TABELA = 'V' AND T.SUFIXO STARTING WITH :INICIO
                               ORDER BY T.TABELA, T.SUFIXO)
         INTO :Q;
+        -- as primeiras AMOSTRA vendas na ordem da lista: se o texto está em mais de 16 / POUCAS
+        -- delas (a fração em que os dois caminhos custam o mesmo), andar pela data dá a primeira
+        -- tela logo, sem contar as vendas dos nomes
+        IF (Q > 0 AND Q < POUCAS AND AMOSTRA > 0) THEN
+        BEGIN
+            IF (DTINICIAL IS NULL) THEN
+                SELECT COUNT(*) FROM (SELECT FIRST (:AMOSTRA) V.CLIENTE FROM VENDA V
+                                      ORDER BY V.DATA_VENDA, V.NRVENDA) X
+                WHERE X.CLIENTE LIKE :PADRAO
+                INTO :ACHADAS;
+            ELSE
+                SELECT COUNT(*) FROM (SELECT FIRST (:AMOSTRA) V.CLIENTE FROM VENDA V
+                                      WHERE V.DATA_VENDA BETWEEN :DTINICIAL AND :DTFINAL
+                                      ORDER BY V.DATA_VENDA, V.NRVENDA) X
+                WHERE X.CLIENTE LIKE :PADRAO
+                INTO :ACHADAS;
+            IF (ACHADAS * POUCAS >= 16 * AMOSTRA) THEN
+                Q = POUCAS;
+        END
         IF (Q < POUCAS) THEN
             SELECT COUNT(*) FROM (SELECT FIRST (:POUCAS) 1 AS X FROM (
                     SELECT T.NOME FROM BUSCA_SUFIXOS T

@@ -66,8 +66,10 @@ class TesteVendasPorNome : public QObject
     void comparar(const QString& texto)
     {
         const QString periodo = QStringLiteral("AND DATA_VENDA BETWEEN DATE '2026-11-10' AND DATE '2026-11-20'");
-        // 3: quase tudo anda pela data; 100 000: tudo pelos nomes; NULL: o limite da base
-        for (const QString& poucas : {QStringLiteral("3"), QStringLiteral("100000"), QStringLiteral("NULL")}) {
+        // 3: quase tudo anda pela data; 100 000 sem amostra: tudo pelos nomes; 100 000 com amostra
+        // de 50: pela data os que estão nas primeiras vendas; e os limites da base
+        for (const QString& poucas : {QStringLiteral("3, 0"), QStringLiteral("100000, 0"), QStringLiteral("100000, 50"),
+                                      QStringLiteral("NULL, 2000")}) {
             QVERIFY2(doProcedimento(*amb, texto, false, poucas) == doLike(*amb, texto, QString()),
                      qPrintable(texto + " / " + poucas));
             QVERIFY2(doProcedimento(*amb, texto, true, poucas) == doLike(*amb, texto, periodo),
