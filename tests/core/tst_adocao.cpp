@@ -167,6 +167,8 @@ private slots:
             QCOMPARE(bytes(m.ConexaoFD(), t[0], t[1], t[2]), textosDeFora[t.join('.')]);
         QCOMPARE(bytes(m.ConexaoFD(), "NOME", "CLIENTES", "CDCONTROLE").first(),
                  QByteArray("JOS\xC9 DA CONCEI\xC7\xC3O")); // WIN1252
+        // a venda de antes é achada pelo nome, também pelo caminho dos nomes (sem andar pela data)
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM VENDAS_POR_CLIENTE('CONCEI', NULL, NULL, 100000, 0)").toInt(), 1);
 
         // o que estava gravado não é recalculado
         QCOMPARE(m.FOrdemServico(41).fVALOR_TOTAL, 999.90);

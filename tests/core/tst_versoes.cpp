@@ -211,6 +211,8 @@ private slots:
         QCOMPARE(depois, esperadas);
         QCOMPARE(amb.valor("SELECT NOME FROM CLIENTES WHERE CDCONTROLE = 1").toString(),
                  QStringLiteral("JOSÉ DA CONCEIÇÃO"));
+        // 0011: a venda que a base já tinha é achada pelo nome, também pelo caminho dos nomes
+        QCOMPARE(amb.valor("SELECT COUNT(*) FROM VENDAS_POR_CLIENTE('CONCEI', NULL, NULL, 100000, 0)").toInt(), 1);
     }
 
     // O programa trabalha na base migrada: OS nova com o número seguinte e o total das linhas,

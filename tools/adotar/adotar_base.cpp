@@ -480,8 +480,12 @@ int adotar(const QString& destino, const QString& referencia, const QString& arq
                            "FOR SELECT CDCONTROLE, NOME FROM CLIENTES INTO :K, :N DO "
                            "EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('C', :K, :N, 1); "
                            "FOR SELECT CDCONTROLE, RAZAOSOCIAL FROM FORNECEDOR INTO :K, :N DO "
-                           "EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', :K, :N, 1); END"),
-            QStringLiteral("nomes de clientes e fornecedores no índice da busca por trecho"));
+                           "EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('F', :K, :N, 1); "
+                           // os nomes das vendas, um de cada ('X' e 'X ' são dois para o LIKE)
+                           "FOR SELECT DISTINCT CLIENTE, CHAR_LENGTH(CLIENTE) FROM VENDA "
+                           "WHERE CLIENTE IS NOT NULL AND TRIM(CLIENTE) <> '' INTO :N, :K DO "
+                           "EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('V', 0, :N, 1); END"),
+            QStringLiteral("nomes de clientes, fornecedores e vendas no índice da busca por trecho"));
 
     // 10. versão: a do esquema de hoje
     {
