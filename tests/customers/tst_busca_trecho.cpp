@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <thread>
 
 #include "core/u_CaixaPesquisa.h"
@@ -298,6 +300,26 @@ private slots:
         fila.acordar();
         QTRY_COMPARE_WITH_TIMEOUT(amb.valor("SELECT COUNT(*) FROM BUSCA_PENDENTES").toInt(), 0, 10000);
         conferirIndiceCompleto(amb);
+    }
+
+    // O servidor aceita a conexão e não responde (a rede caiu no meio): fechar o programa não
+    // espera a linha presa no cliente do Firebird.
+    void fecharComOServidorMudo()
+    {
+        QTcpServer mudo;
+        QVERIFY(mudo.listen(QHostAddress::LocalHost));
+        TOrigemBackup origem;
+        origem.local = QStringLiteral("127.0.0.1/%1:/nao/existe/BASE.FDB").arg(mudo.serverPort());
+        origem.usuario = QStringLiteral("SYSDBA");
+        origem.senha = QStringLiteral("qualquer");
+        QElapsedTimer relogio;
+        {
+            TFilaDaBusca fila(origem, std::chrono::milliseconds(50));
+            fila.iniciar();
+            QTest::qWait(300); // a linha abriu a conexão e espera a resposta
+            relogio.start();
+        }
+        QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
     }
 
     // Duas estações passam a fila ao mesmo tempo: a segunda para na linha que a primeira tirou
