@@ -210,4 +210,20 @@ BEGIN
 END';
 END^
 
+-- Num servidor, o papel do programa já pode gravar na fila e passá-la: sem isso, até alguém rodar de
+-- novo tools/preparar_servidor.sh, a gravação de um cliente pararia no gatilho. Quem migra sem
+-- direito de dar direitos deixa para o preparar_servidor.sh.
+EXECUTE BLOCK AS
+BEGIN
+    -- numa autônoma, como a tabela: a transação da migração não a vê
+    IF (EXISTS(SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'OSVENDAS_PROGRAMA')) THEN
+        IN AUTONOMOUS TRANSACTION DO
+        BEGIN
+            EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON BUSCA_PENDENTES TO ROLE OSVENDAS_PROGRAMA';
+            EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE BUSCA_PENDENTES_GRAVAR TO ROLE OSVENDAS_PROGRAMA';
+        END
+    WHEN ANY DO
+        EXIT;
+END^
+
 SET TERM ; ^

@@ -220,4 +220,14 @@ BEGIN
                 SUSPEND;
 END^
 
+-- como em 0010: num servidor, o papel do programa já roda a lista de vendas pelo nome (o
+-- procedimento de 0011 só existe para outra transação depois que aquela migração termina)
+EXECUTE BLOCK AS
+BEGIN
+    IF (EXISTS(SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'OSVENDAS_PROGRAMA')) THEN
+        EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE VENDAS_POR_CLIENTE TO ROLE OSVENDAS_PROGRAMA';
+    WHEN ANY DO
+        EXIT;
+END^
+
 SET TERM ; ^

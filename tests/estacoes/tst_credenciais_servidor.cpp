@@ -15,6 +15,9 @@
 #include "core/u_Backup.h"
 #include "core/u_ContagemLinhas.h"
 #include "core/u_Relogio.h"
+#include "core/u_Dataset.h"
+#include "core/u_ModuloDados.h"
+#include "customers/u_FilaDaBusca.h"
 #include "support/suporte.h"
 #include "util/u_alicerce_com.h"
 
@@ -281,6 +284,57 @@ private slots:
         QVERIFY(!negado.verificado);
         QVERIFY2(negado.erro.startsWith(QStringLiteral("O backup falhou: ")), qPrintable(negado.erro));
         QCOMPARE(CopiasVerificadas(pasta), QStringList{r.arquivo});
+    }
+
+    // SQL como o dono da base (o isql do servidor); devolve o que o isql escreveu.
+    QString comoDono(const QByteArray& sql)
+    {
+        QProcess isql;
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral("isql-fb"),
+                   {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                    QStringLiteral("-password"), kSenhaSysdba, kServidor + QLatin1Char(':') + m_base});
+        isql.write(sql);
+        isql.closeWriteChannel();
+        isql.waitForFinished(120000);
+        return QString::fromUtf8(isql.readAll());
+    }
+
+    // A fila da busca e a lista de vendas pelo nome vêm de migrações: depois de uma atualização o
+    // papel do programa já grava clientes e vendas (os gatilhos escrevem na fila) e usa os
+    // procedimentos novos, sem esperar alguém rodar o preparo de novo.
+    void migracoesDaBuscaDaoDireitosAoPapel()
+    {
+        // a base como logo depois das mudanças de 0010 a 0012, sem os direitos do papel
+        comoDono("REVOKE ALL ON BUSCA_PENDENTES FROM ROLE OSVENDAS_PROGRAMA;\n"
+                 "REVOKE EXECUTE ON PROCEDURE BUSCA_PENDENTES_GRAVAR FROM ROLE OSVENDAS_PROGRAMA;\n"
+                 "REVOKE EXECUTE ON PROCEDURE VENDAS_POR_CLIENTE FROM ROLE OSVENDAS_PROGRAMA;\nCOMMIT;\n");
+        {
+            auto amb = estacao();
+            QVERIFY_THROWS_EXCEPTION(EErroBanco, amb->modulo()->GravarCliente("SEM DIREITO", "", "", "", 0, "", "",
+                                                                              "", "", ""));
+        }
+        // as migrações de novo, como o programa as aplicaria (cada uma pode rodar de novo)
+        for (const char* m : {"0010_busca_fila", "0011_vendas_por_nome", "0012_busca_grama"}) {
+            QFile f(AmbienteTeste::pastaFontes() + QStringLiteral("/db/migracoes/%1.sql").arg(QLatin1String(m)));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            comoDono(f.readAll() + "\nCOMMIT;\n");
+        }
+        auto amb = estacao();
+        auto* dm = amb->modulo();
+        dm->GravarCliente("BEATRIZ NOVAES", "", "", "", 0, "", "", "", "", "");
+        const int venda = dm->GerarNrodaVenda();
+        dm->Gravar_Venda(venda, Hoje(), "BEATRIZ NOVAES", 0, "DINHEIRO", 0);
+        QCOMPARE(amb->valor("SELECT COUNT(*) FROM VENDAS_POR_CLIENTE('NOVAES', NULL, NULL)").toInt(), 1);
+        QString erro;
+        QSqlDatabase db = AbrirConexaoAParte(QStringLiteral("fila_papel"), dm->OrigemDoBackup(), &erro);
+        QVERIFY2(db.isOpen(), qPrintable(erro));
+        QVERIFY2(PassarFilaDaBusca(db, &erro) >= 2, qPrintable(erro));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("fila_papel"));
+        dm->BuscarCliente(QStringLiteral("NOVAES"));
+        QCOMPARE(dm->Qry_Clientes->registros(), 1);
     }
 
     // Objeto novo de uma migração: rodar o preparo de novo dá os direitos e mantém as senhas.
