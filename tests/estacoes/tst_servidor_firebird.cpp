@@ -373,6 +373,16 @@ private slots:
                 b.enviar("nova_" + tipo);
                 const QString ra = a.resposta(), rb = b.resposta();
                 QVERIFY2(ra != rb, qPrintable(ra));
+                if (QSet<QString>({ra, rb}) != QSet<QString>({QStringLiteral("OK 1"), QStringLiteral("OK 2")})) {
+                    // o que ficou reservado, lido por inteiro e pelo índice da estação
+                    auto amb = conferencia(base);
+                    for (const char* sql : {"SELECT TIPO || ' ' || NUMERO || ' ' || COMPUTADOR FROM NUMEROS_RESERVADOS "
+                                            "WHERE TIPO || '' <> ''",
+                                            "SELECT TIPO || ' ' || NUMERO || ' ' || COMPUTADOR FROM NUMEROS_RESERVADOS "
+                                            "WHERE TIPO IN ('OS', 'VD') AND COMPUTADOR STARTING WITH 'BALCAO'"})
+                        for (const QSqlRecord& r : amb->registros(QString::fromLatin1(sql)))
+                            qWarning("%s, volta %d: %s", qPrintable(tipo), vez, qPrintable(r.value(0).toString()));
+                }
                 QCOMPARE(QSet<QString>({ra, rb}), QSet<QString>({QStringLiteral("OK 1"), QStringLiteral("OK 2")}));
                 const QString limpa = tipo == QLatin1String("os") ? QStringLiteral("limpa_os") : "limpa_venda";
                 a.enviar(limpa);
