@@ -5,6 +5,8 @@
 #include "core/u_ModuloDados.h"
 #include "core/u_Relogio.h"
 
+#include <thread>
+
 namespace {
 constexpr int kChaveDuplicada = -803; // SQLCODE de violação de chave primária ou única
 // cada volta só se repete quando outra estação mexeu nos números ao mesmo tempo
@@ -12,6 +14,8 @@ constexpr int kVoltas = 100;
 // número que outra estação está reservando agora (transação dela ainda aberta): não se espera por
 // ele nem um instante, passa-se ao seguinte
 constexpr std::chrono::milliseconds kEsperaDoNumero(0);
+// voltas a mais quando o número mais baixo estava preso por outra estação no instante da descida
+constexpr int kVoltasPresas = 5;
 
 struct TNumeracao
 {
@@ -54,6 +58,7 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
         QStringLiteral("LEFT JOIN NUMEROS_RESERVADOS R ON R.TIPO = :TIPO AND R.COMPUTADOR = :COMPUTADOR")};
     const TParametros daEstacao{{QStringLiteral("TIPO"), n.tipo}, {QStringLiteral("COMPUTADOR"), estacao}};
 
+    int voltasPresas = 0;
     for (int volta = 0; volta < kVoltas; ++volta) {
         const QSqlRecord r = LerRegistro(situacao, daEstacao);
         const int maior = r.value(QStringLiteral("MAIOR")).toInt();
@@ -67,6 +72,7 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
             if (ocupado || proprio <= maior + 1)
                 return proprio;
             bool desceu = false;
+            bool preso = false; // um número mais baixo estava sendo mexido por outra estação agora
             for (int numero = maior + 1; numero < proprio && !desceu; ++numero) {
                 try {
                     // o maior lido acima pode já ter ficado velho (outra estação gravou o número
@@ -88,10 +94,18 @@ int TModuloDados::reservarNumero(TNumeroAberto tipo)
                     });
                 } catch (const EEsperaEsgotada&) {
                     // outra estação está com este número agora: tenta o seguinte
+                    preso = true;
                 } catch (const EErroBanco& erro) {
                     if (erro.codigoSql != kChaveDuplicada)
                         throw;
                 }
+            }
+            // as duas estações pediram o mesmo número no mesmo instante e as duas o perderam: a
+            // outra ainda está descendo para ele e segura o número de onde saiu. Mais umas voltas
+            // (a transação dela dura um instante) evitam um buraco na numeração; depois, fica
+            if (!desceu && preso && ++voltasPresas <= kVoltasPresas) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 * voltasPresas));
+                continue;
             }
             if (!desceu)
                 return proprio;
