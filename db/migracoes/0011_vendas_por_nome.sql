@@ -1,5 +1,6 @@
 /* Versão 10 -> 11: a lista de vendas pelo nome do cliente por índice. Os nomes escritos nas vendas
-   entram na busca por trecho (BUSCA_SUFIXOS, TABELA 'V', um por nome, pela fila); VENDAS_POR_CLIENTE
+   entram na busca por trecho (BUSCA_SUFIXOS, TABELA 'V', um por nome, pela fila, que
+   BUSCA_PENDENTES_GRAVAR de 0010 já passa); VENDAS_POR_CLIENTE
    acha as vendas desses nomes pelo novo índice do CLIENTE. O índice da data ganha o número: a lista
    e o fechamento saem na ordem de data e número sem ordenar. Os nomes que a base já tem entram aqui. */
 
@@ -9,55 +10,6 @@ CREATE INDEX IDX_VENDA_CLIENTE ON VENDA (CLIENTE);
 
 SET TERM ^ ;
 
-
--- Passa até LIMITE linhas da fila para BUSCA_SUFIXOS: tira os restos do nome de antes e grava os do
--- nome atual (o mesmo nome na fila duas vezes não grava em dobro). Devolve quantas passou. Cada
--- linha sai da fila antes do resto: duas estações que pegam a mesma param nela (conflito) ou, se
--- a outra já a tirou, a pulam, sem gravar nada dela. O nome de uma venda entra uma vez só, com a
--- chave 0, e não sai: um nome que ficou sem vendas não acha venda nenhuma.
-CREATE OR ALTER PROCEDURE BUSCA_PENDENTES_GRAVAR (LIMITE INTEGER)
-RETURNS (FEITOS INTEGER)
-AS
-DECLARE LINHA CHAR(8) CHARACTER SET OCTETS;
-DECLARE TABELA CHAR(1);
-DECLARE CHAVE INTEGER;
-DECLARE ANTIGO VARCHAR(80);
-DECLARE NOME VARCHAR(80);
-BEGIN
-    FEITOS = 0;
-    FOR SELECT FIRST (:LIMITE) P.RDB$DB_KEY, P.TABELA, P.CHAVE, P.NOME_ANTIGO FROM BUSCA_PENDENTES P
-        INTO :LINHA, :TABELA, :CHAVE, :ANTIGO
-    DO
-    BEGIN
-        DELETE FROM BUSCA_PENDENTES P WHERE P.RDB$DB_KEY = :LINHA;
-        IF (ROW_COUNT = 0) THEN
-            CONTINUE;
-        IF (ANTIGO IS NOT NULL) THEN
-            EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :ANTIGO, 0);
-        NOME = NULL;
-        IF (TABELA = 'C') THEN
-            SELECT C.NOME FROM CLIENTES C WHERE C.CDCONTROLE = :CHAVE INTO :NOME;
-        ELSE IF (TABELA = 'F') THEN
-            SELECT F.RAZAOSOCIAL FROM FORNECEDOR F WHERE F.CDCONTROLE = :CHAVE INTO :NOME;
-        ELSE IF (TABELA = 'V') THEN
-        BEGIN
-            -- sem apagar antes: com a chave 0 de todos, apagaria os restos de 'X ' ao gravar 'X'
-            SELECT V.CLIENTE FROM VENDA V WHERE V.CDCONTROLE = :CHAVE INTO :NOME;
-            IF (NOT EXISTS(SELECT 1 FROM BUSCA_SUFIXOS T
-                           WHERE T.TABELA = 'V' AND T.SUFIXO = LEFT(TRIM(LEADING FROM :NOME), 20)
-                           AND T.NOME = :NOME AND CHAR_LENGTH(T.NOME) = CHAR_LENGTH(:NOME))) THEN
-                EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR('V', 0, :NOME, 1);
-            NOME = NULL;
-        END
-        IF (NOME IS NOT NULL) THEN
-        BEGIN
-            EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :NOME, 0);
-            EXECUTE PROCEDURE BUSCA_TRECHOS_GRAVAR(:TABELA, :CHAVE, :NOME, 1);
-        END
-        FEITOS = FEITOS + 1;
-    END
-    SUSPEND;
-END^
 
 -- O nome de uma venda que a busca ainda não conhece vai para a fila; o do consumidor padrão e o de
 -- um cliente que já comprou não gravam nada além da venda.

@@ -225,8 +225,9 @@ void Tfrm_Lista_Vendas::reabrir()
     else if (peloNome)
         m_vendas->setParametro(QStringLiteral("CLIENTE"), m_nome); // contém o texto: '%texto%'
     if (m_periodo || peloNome) {
-        m_vendas->setParametro(QStringLiteral("DTINICIAL"), m_periodo ? QVariant(m_inicio) : QVariant(QMetaType(QMetaType::QDate)));
-        m_vendas->setParametro(QStringLiteral("DTFINAL"), m_periodo ? QVariant(m_fim) : QVariant(QMetaType(QMetaType::QDate)));
+        // sem período, as datas vão nulas (QDate vazia)
+        m_vendas->setParametro(QStringLiteral("DTINICIAL"), m_periodo ? m_inicio : QDate());
+        m_vendas->setParametro(QStringLiteral("DTFINAL"), m_periodo ? m_fim : QDate());
     }
     m_vendas->abrir();
     atualizarBotoes();

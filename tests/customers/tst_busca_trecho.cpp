@@ -105,12 +105,6 @@ private:
     QSqlDatabase m_db;
 };
 
-int passarAFila(AmbienteTeste& amb)
-{
-    ConexaoDaFila fila(amb.modulo()->OrigemDoBackup(), QStringLiteral("fila_teste"));
-    return fila.passar();
-}
-
 // O índice dos restos tem exatamente um resto por letra (não espaço) de cada nome atual.
 void conferirIndiceCompleto(AmbienteTeste& amb)
 {
@@ -187,7 +181,7 @@ private slots:
     {
         amb = std::make_unique<AmbienteTeste>();
         gerarNomes(*amb, 3000);
-        QVERIFY(passarAFila(*amb) >= 3040);
+        QVERIFY(amb->passarFilaDaBusca() >= 3040);
         conferirIndiceCompleto(*amb);
         amb->exec("UPDATE CLIENTES SET NOME = 'TROCADO ' || NOME WHERE MOD(CDCONTROLE, 20) = 0");
         amb->exec("UPDATE CLIENTES SET NOME = TRIM(NOME) || ' ' WHERE MOD(CDCONTROLE, 20) = 7");
@@ -228,7 +222,7 @@ private slots:
     // Com a fila passada, os restos velhos saem e os mesmos textos dão as mesmas linhas.
     void depoisDaFilaPassada()
     {
-        QVERIFY(passarAFila(*amb) > 300);
+        QVERIFY(amb->passarFilaDaBusca() > 300);
         conferirIndiceCompleto(*amb);
         for (const auto& [caso, texto] : kTextos) {
             const QString t = QString::fromUtf8(texto);
@@ -281,7 +275,7 @@ private slots:
         // tudo isso ainda na fila (o mesmo cliente quatro vezes): passada, sobra só um resto por
         // letra do nome que ficou
         QCOMPARE(amb.valor("SELECT COUNT(*) FROM BUSCA_SUFIXOS").toInt(), 0);
-        QCOMPARE(passarAFila(amb), 6);
+        QCOMPARE(amb.passarFilaDaBusca(), 6);
         conferirIndiceCompleto(amb);
         QCOMPARE(buscar("UNA"), QStringList{"BRUNA "});
     }

@@ -17,7 +17,6 @@
 #include "core/u_Relogio.h"
 #include "core/u_Dataset.h"
 #include "core/u_ModuloDados.h"
-#include "customers/u_FilaDaBusca.h"
 #include "support/suporte.h"
 #include "util/u_alicerce_com.h"
 
@@ -315,7 +314,7 @@ private slots:
                                                                               "", "", ""));
         }
         // as migrações de novo, como o programa as aplicaria (cada uma pode rodar de novo)
-        for (const char* m : {"0010_busca_fila", "0011_vendas_por_nome", "0012_busca_grama"}) {
+        for (const char* m : {"0010_busca_fila", "0011_vendas_por_nome", "0012_direitos_vendas_por_nome"}) {
             QFile f(AmbienteTeste::pastaFontes() + QStringLiteral("/db/migracoes/%1.sql").arg(QLatin1String(m)));
             QVERIFY(f.open(QIODevice::ReadOnly));
             comoDono(f.readAll() + "\nCOMMIT;\n");
@@ -326,13 +325,7 @@ private slots:
         const int venda = dm->GerarNrodaVenda();
         dm->Gravar_Venda(venda, Hoje(), "BEATRIZ NOVAES", 0, "DINHEIRO", 0);
         QCOMPARE(amb->valor("SELECT COUNT(*) FROM VENDAS_POR_CLIENTE('NOVAES', NULL, NULL)").toInt(), 1);
-        QString erro;
-        QSqlDatabase db = AbrirConexaoAParte(QStringLiteral("fila_papel"), dm->OrigemDoBackup(), &erro);
-        QVERIFY2(db.isOpen(), qPrintable(erro));
-        QVERIFY2(PassarFilaDaBusca(db, &erro) >= 2, qPrintable(erro));
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("fila_papel"));
+        QVERIFY(amb->passarFilaDaBusca() >= 2);
         dm->BuscarCliente(QStringLiteral("NOVAES"));
         QCOMPARE(dm->Qry_Clientes->registros(), 1);
     }

@@ -1,10 +1,6 @@
 // A lista de vendas pelo nome do cliente (VENDAS_POR_CLIENTE): as mesmas vendas, na mesma ordem,
 // de CLIENTE LIKE '%texto%' ORDER BY DATA_VENDA, NRVENDA, pelos dois caminhos e com nomes ainda
 // na fila da busca.
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
-#include "customers/u_FilaDaBusca.h"
 #include "support/suporte.h"
 
 namespace {
@@ -84,14 +80,7 @@ private slots:
     {
         amb = std::make_unique<AmbienteTeste>();
         gerarVendas(*amb, 1, 600);
-        {
-            QString erro;
-            QSqlDatabase db = AbrirConexaoAParte(QStringLiteral("fila_vendas"), amb->modulo()->OrigemDoBackup(), &erro);
-            QVERIFY2(db.isOpen(), qPrintable(erro));
-            QVERIFY(PassarFilaDaBusca(db, &erro) > 0);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fila_vendas"));
+        QVERIFY(amb->passarFilaDaBusca() > 0);
         QCOMPARE(amb->valor("SELECT COUNT(*) FROM BUSCA_PENDENTES").toInt(), 0);
         gerarVendas(*amb, 601, 200);
         // só os nomes novos (os avulsos) entram na fila

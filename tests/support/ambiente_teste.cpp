@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QtTest>
 
+#include "core/u_Backup.h"
 #include "core/u_Relogio.h"
+#include "customers/u_FilaDaBusca.h"
 
 AmbienteTeste::AmbienteTeste(const OpcoesAmbiente& opcoes)
 {
@@ -75,4 +78,21 @@ QVector<QSqlRecord> AmbienteTeste::registros(const QString& sql, const TParametr
 QString AmbienteTeste::pastaFontes()
 {
     return QStringLiteral(OSV_PASTA_FONTES);
+}
+
+int AmbienteTeste::passarFilaDaBusca()
+{
+    const QString nome = QStringLiteral("FilaDaBuscaTeste");
+    int feitos = -1;
+    {
+        QString erro;
+        QSqlDatabase db = AbrirConexaoAParte(nome, m_modulo->OrigemDoBackup(), &erro);
+        if (db.isOpen())
+            feitos = PassarFilaDaBusca(db, &erro);
+        if (feitos < 0)
+            qWarning("fila da busca: %s", qPrintable(erro));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return feitos;
 }

@@ -36,6 +36,9 @@ public:
     void exec(const QString& sql, const TParametros& parametros = {});
     QVariant valor(const QString& sql, const TParametros& parametros = {});
     QVector<QSqlRecord> registros(const QString& sql, const TParametros& parametros = {});
+    // Passa a fila da busca por trecho numa conexão à parte, como a linha do programa numa estação;
+    // devolve quantos nomes passou (-1 com o erro num aviso).
+    int passarFilaDaBusca();
 
     static QString pastaFontes(); // raiz do projeto
 
